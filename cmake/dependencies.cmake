@@ -1,0 +1,12 @@
+# Every dependency comes from Debian's packages (scripts/install.sh).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(CURL REQUIRED)
+find_package(OpenSSL REQUIRED)
+pkg_check_modules(JSONCPP REQUIRED IMPORTED_TARGET jsoncpp)
+pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
+if(LAUNCHER_TESTS)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
