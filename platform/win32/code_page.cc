@@ -104,18 +104,33 @@ int MultiByteToWideChar(UINT code_page,
   }
   size_t length = input_bytes == -1 ? std::strlen(input) + 1 : static_cast<size_t>(input_bytes);
   const auto* bytes = reinterpret_cast<const unsigned char*>(input);
-  std::wstring converted;
-  converted.reserve(length);
+  // One pass that only counts when there is no output, else writes as it goes.
+  size_t written = 0;
   for (size_t pos = 0; pos < length;) {
-    bool valid = true;
-    char32_t value = DecodeUtf8(bytes, length, &pos, &valid);
-    if (!valid && (flags & MB_ERR_INVALID_CHARS)) {
-      SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+    char32_t value;
+    if (bytes[pos] < 0x80) {
+      value = bytes[pos++];  // the common case
+    } else {
+      bool valid = true;
+      value = DecodeUtf8(bytes, length, &pos, &valid);
+      if (!valid && (flags & MB_ERR_INVALID_CHARS)) {
+        SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+        return 0;
+      }
+    }
+    if (output_chars != 0) {
+      if (written >= static_cast<size_t>(output_chars)) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+      }
+      output[written] = static_cast<wchar_t>(value);
+    }
+    if (++written > 0x7FFFFFFF) {
+      SetLastError(ERROR_NOT_ENOUGH_MEMORY);
       return 0;
     }
-    converted += static_cast<wchar_t>(value);
   }
-  return CopyOut(converted, output, output_chars);
+  return static_cast<int>(written);
 }
 
 int WideCharToMultiByte(UINT code_page,

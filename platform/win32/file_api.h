@@ -127,6 +127,11 @@ BOOL GetDiskFreeSpaceExW(LPCWSTR path,
                          ULARGE_INTEGER* total,
                          ULARGE_INTEGER* total_free);
 
+// Tests replace the file system's free-space answer: the probe gets the nearest existing folder
+// and returns false for "cannot be read". Null restores the real answer.
+using DiskSpaceProbe = bool (*)(const char* folder, ULONGLONG* free_to_caller, ULONGLONG* total);
+void SetDiskSpaceProbeForTesting(DiskSpaceProbe probe);
+
 BOOL PathIsDirectoryA(LPCSTR path);
 BOOL PathIsDirectoryW(LPCWSTR path);
 BOOL PathFileExistsA(LPCSTR path);

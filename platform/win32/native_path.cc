@@ -13,13 +13,18 @@ std::string NativePath(const char* path) {
 std::string NativePath(const wchar_t* path) {
   if (!path || !*path)
     return std::string();
-  int size = WideCharToMultiByte(CP_UTF8, 0, path, -1, nullptr, 0, nullptr, nullptr);
+  return NativePath(Utf8FromWide(path).c_str());
+}
+
+std::string Utf8FromWide(const std::wstring& text) {
+  if (text.empty())
+    return std::string();
+  int length = static_cast<int>(text.size());
+  int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
   std::string utf8(size > 0 ? size : 0, '\0');
   if (size > 0)
-    WideCharToMultiByte(CP_UTF8, 0, path, -1, utf8.data(), size, nullptr, nullptr);
-  if (!utf8.empty())
-    utf8.pop_back();
-  return NativePath(utf8.c_str());
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), length, utf8.data(), size, nullptr, nullptr);
+  return utf8;
 }
 
 std::wstring WideFromNative(const std::string& path) {

@@ -10,3 +10,4 @@ std::string NativePath(const wchar_t* path);
 
 // UTF-8 to wide and back, for the file functions' results.
 std::wstring WideFromNative(const std::string& path);
+std::string Utf8FromWide(const std::wstring& text);

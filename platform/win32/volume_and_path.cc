@@ -108,6 +108,8 @@ std::string MountPoint(const std::string& full_path) {
   return folder == "/" ? folder : folder + "/";
 }
 
+DiskSpaceProbe g_disk_space_probe = nullptr;
+
 BOOL DiskSpace(const std::string& path,
                ULARGE_INTEGER* free_to_caller,
                ULARGE_INTEGER* total,
@@ -116,8 +118,23 @@ BOOL DiskSpace(const std::string& path,
     SetLastError(ERROR_PATH_NOT_FOUND);
     return FALSE;
   }
+  std::string folder = NearestExistingFolder(FullNativePath(path));
+  if (g_disk_space_probe) {
+    ULONGLONG free_bytes = 0, total_bytes = 0;
+    if (!g_disk_space_probe(folder.c_str(), &free_bytes, &total_bytes)) {
+      SetLastError(ERROR_PATH_NOT_FOUND);
+      return FALSE;
+    }
+    if (free_to_caller)
+      free_to_caller->QuadPart = free_bytes;
+    if (total)
+      total->QuadPart = total_bytes;
+    if (total_free)
+      total_free->QuadPart = free_bytes;
+    return TRUE;
+  }
   struct statvfs info;
-  if (::statvfs(NearestExistingFolder(FullNativePath(path)).c_str(), &info) != 0) {
+  if (::statvfs(folder.c_str(), &info) != 0) {
     SetLastError(ErrorFromErrno(errno));
     return FALSE;
   }
@@ -132,6 +149,10 @@ BOOL DiskSpace(const std::string& path,
 }
 
 }  // namespace
+
+void SetDiskSpaceProbeForTesting(DiskSpaceProbe probe) {
+  g_disk_space_probe = probe;
+}
 
 DWORD GetFullPathNameA(LPCSTR path, DWORD size, LPSTR buffer, LPSTR* file_part) {
   std::string full = FullNativePath(NativePath(path));

@@ -1,0 +1,3 @@
+#include "launcher/update/patch_cancel_flag.h"
+
+std::atomic<bool> PatchCancelFlag{false};

@@ -1,0 +1,208 @@
+#include "launcher/update/patch_streamed.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
+#include "launcher/file_md5.h"
+#include "launcher/update/patch_block_reader.h"
+#include "launcher/update/patch_cancel_flag.h"
+#include "launcher/update/patch_file.h"
+#include "launcher/update/patch_format.h"
+#include "launcher/update/patch_paths.h"
+#include "platform/win32/error_codes.h"
+
+namespace {
+
+struct Triple {
+  int64_t add = 0;
+  int64_t copy = 0;
+  int64_t seek = 0;
+};
+
+class StreamedApplication {
+ public:
+  StreamedApplication(HANDLE old_file,
+                      int64_t old_size,
+                      HANDLE new_file,
+                      int64_t new_size,
+                      const uint8_t* payload,
+                      int64_t payload_length,
+                      const PatchHeader& header)
+      : old_file_(old_file),
+        old_size_(old_size),
+        new_file_(new_file),
+        new_size_(new_size),
+        payload_(payload),
+        payload_length_(payload_length),
+        diff_(payload, payload_length, kPatchHeaderSize + header.control_length),
+        extra_(payload,
+               payload_length,
+               kPatchHeaderSize + header.control_length + header.diff_length) {}
+
+  // 0, or the PatchStepCode of the failed triple.
+  int Run(uint8_t* work, uint8_t* second_work) {
+    while (new_position_ < new_size_) {
+      int code = ApplyTriple(work, second_work);
+      if (code != 0)
+        return code;
+    }
+    return 0;
+  }
+
+ private:
+  bool ReadTriple(Triple& triple) {
+    if (payload_length_ - control_cursor_ < kPatchTripleSize)
+      return false;
+    triple.add = DecodePatchInteger(payload_ + control_cursor_);
+    triple.copy = DecodePatchInteger(payload_ + control_cursor_ + kPatchIntegerSize);
+    triple.seek = DecodePatchInteger(payload_ + control_cursor_ + 2 * kPatchIntegerSize);
+    control_cursor_ += kPatchTripleSize;
+    return true;
+  }
+
+  int ApplyTriple(uint8_t* work, uint8_t* second_work) {
+    Triple triple;
+    if (!ReadTriple(triple))
+      return kPatchStepNoTriple;
+    int64_t end = 0;
+    if (triple.add < 0 || triple.copy < 0 || !CheckedAdd(new_position_, triple.add, end) ||
+        end > new_size_)
+      return kPatchStepBadAdd;
+    if (triple.add > 0 && (old_position_ < 0 || old_position_ > old_size_))
+      return kPatchStepSeekOutsideOld;
+    if (diff_.Run(triple.add, new_file_, new_position_, old_file_, old_size_, old_position_, work,
+                  second_work) != triple.add)
+      return kPatchStepDiffRunFailed;
+    new_position_ = end;
+    if (!CheckedAdd(new_position_, triple.copy, end) || end > new_size_)
+      return kPatchStepCopyPastEnd;
+    if (extra_.Run(triple.copy, new_file_, new_position_, nullptr, old_size_, 0, work, nullptr) !=
+        triple.copy)
+      return kPatchStepExtraRunFailed;
+    if (PatchCancelFlag.load())
+      return kPatchStepCancelled;
+    int64_t old_end = 0;
+    if (!CheckedAdd(old_position_, triple.add, old_end) ||
+        !CheckedAdd(old_end, triple.seek, old_position_))
+      return kPatchStepSeekOutsideOld;
+    new_position_ = end;
+    return 0;
+  }
+
+  HANDLE old_file_;
+  int64_t old_size_;
+  HANDLE new_file_;
+  int64_t new_size_;
+  const uint8_t* payload_;
+  int64_t payload_length_;
+  PatchBlockReader diff_;
+  PatchBlockReader extra_;
+  int64_t control_cursor_ = kPatchHeaderSize;
+  int64_t new_position_ = 0;
+  int64_t old_position_ = 0;
+};
+
+template <typename Path>
+int PatchFileStreamedAt(const Path& old_path,
+                        const Path& new_path,
+                        const Path& patch_path,
+                        int& error,
+                        const std::string& expected_md5) {
+  std::unique_ptr<uint8_t[]> payload;
+  int64_t payload_length = 0;
+  {
+    patch_paths::ScopedHandle patch(patch_paths::OpenExisting(patch_path));
+    if (!patch.valid()) {
+      error = static_cast<int>(GetLastError());
+      return -1;
+    }
+    if (ReadPatchFile(patch.get(), payload, payload_length) <= 0)
+      return -1;
+  }
+  PatchHeader header;
+  if (CheckPatchHeader(payload.get(), payload_length, header) != PatchHeaderCheck::kValid)
+    return -2;
+  patch_paths::ScopedHandle old_file(patch_paths::OpenExisting(old_path));
+  LARGE_INTEGER old_size{};
+  if (!old_file.valid() || !GetFileSizeEx(old_file.get(), &old_size))
+    return -3;
+  // The output is always a fresh temporary file; patching a file onto itself is refused.
+  if (patch_paths::SameFile(old_path, new_path))
+    return -4;
+  Path temp_path = patch_paths::OutputTempPath(new_path);
+  patch_paths::Delete(temp_path);
+  patch_paths::ScopedHandle new_file(patch_paths::CreateFresh(temp_path));
+  if (!new_file.valid())
+    return -4;
+  error = 0;
+  int result = ApplyPatchStreamed(old_file.get(), old_size.QuadPart, new_file.get(),
+                                  header.new_size, payload.get(), payload_length, error);
+  payload.reset();
+  old_file.Close();
+  new_file.Close();
+  if (result == 0 && !expected_md5.empty()) {
+    std::string digest;
+    int64_t size = 0;
+    if (!FileMd5Equals(patch_paths::Utf8(temp_path), expected_md5, digest, size))
+      result = kPatchDigestMismatch;
+  }
+  if (result == 0 && !patch_paths::Replace(temp_path, new_path))
+    result = -4;
+  if (result != 0)
+    patch_paths::Delete(temp_path);
+  return result;
+}
+
+}  // namespace
+
+int ApplyPatchStreamed(HANDLE old_file,
+                       int64_t old_size,
+                       HANDLE new_file,
+                       int64_t new_size,
+                       const uint8_t* payload,
+                       int64_t payload_length,
+                       int& error) {
+  PatchHeader header;
+  if (CheckPatchHeader(payload, payload_length, header) != PatchHeaderCheck::kValid ||
+      new_size != header.new_size)
+    return -6;
+  int64_t diff_start = kPatchHeaderSize + header.control_length;
+  if (diff_start > payload_length)
+    return -8;
+  if (diff_start + header.diff_length > payload_length)
+    return -9;
+  // A step that succeeds never exceeds the new size nor the payload, and a failing one copies no
+  // more than the payload holds, so buffers beyond either are never used.
+  size_t buffer_size = static_cast<size_t>(
+      std::clamp<int64_t>(std::min(new_size, payload_length), 1, kPatchBufferSize));
+  std::unique_ptr<uint8_t[]> work(new (std::nothrow) uint8_t[buffer_size]);
+  if (!work)
+    return -10;
+  std::unique_ptr<uint8_t[]> second_work(new (std::nothrow) uint8_t[buffer_size]);
+  if (!second_work)
+    return -11;
+  StreamedApplication application(old_file, old_size, new_file, new_size, payload, payload_length,
+                                  header);
+  int code = application.Run(work.get(), second_work.get());
+  if (code == 0)
+    return 0;
+  error = code;
+  return -12;
+}
+
+int PatchFileStreamed(const std::string& old_path,
+                      const std::string& new_path,
+                      const std::string& patch_path,
+                      int& error,
+                      const std::string& expected_md5) {
+  return PatchFileStreamedAt(old_path, new_path, patch_path, error, expected_md5);
+}
+
+int PatchFileStreamed(const std::wstring& old_path,
+                      const std::wstring& new_path,
+                      const std::wstring& patch_path,
+                      int& error,
+                      const std::string& expected_md5) {
+  return PatchFileStreamedAt(old_path, new_path, patch_path, error, expected_md5);
+}

@@ -1,0 +1,104 @@
+#include "launcher/update/resume_info.h"
+
+#include "launcher/file_util.h"
+#include "launcher/json_util.h"
+#include "platform/win32/file_api.h"
+
+namespace {
+
+void DeleteIfPresent(const std::string& path) {
+  if (PathFileExistsA(path.c_str()))
+    DeleteFileA(path.c_str());
+}
+
+void DeleteStale(const std::string& local_path) {
+  DeleteIfPresent(local_path);
+  DeleteIfPresent(ResumeInfoPath(local_path));
+}
+
+bool ReadResumeJson(const std::string& local_path, Json::Value& root) {
+  std::string text;
+  std::string errors;
+  return ReadWholeFileA(ResumeInfoPath(local_path), text) && ParseJson(text, root, errors) &&
+         root.isObject();
+}
+
+bool IsInteger(const Json::Value& value) {
+  return value.isInt64() || value.isUInt64();
+}
+
+// False for an entry that does not describe a part of the file.
+bool ReadRange(const Json::Value& entry, int64_t size, ChunkRange& range, bool& open) {
+  if (!entry.isObject() || !entry["index"].isInt() || !IsInteger(entry["begin"]) ||
+      !IsInteger(entry["end"]))
+    return false;
+  range.index = entry["index"].asInt();
+  range.begin = entry["begin"].asInt64();
+  range.end = entry["end"].asInt64();
+  open = range.end >= range.begin;
+  if (!open)
+    return true;
+  return range.index >= 0 && range.begin >= 0 && range.end < size;
+}
+
+}  // namespace
+
+std::string ResumeInfoPath(const std::string& local_path) {
+  return local_path + ".cfg";
+}
+
+bool LoadResumeInfo(const std::string& local_path,
+                    const std::string& md5,
+                    int64_t size,
+                    std::vector<ChunkRange>& ranges) {
+  ranges.clear();
+  Json::Value root;
+  if (!ReadResumeJson(local_path, root))
+    return false;
+  const Json::Value& recorded = root["md5"];
+  if (!recorded.isString() || recorded.asString() != md5) {
+    DeleteStale(local_path);
+    return false;
+  }
+  const Json::Value& list = root["infoList"];
+  for (const Json::Value& entry : list.isArray() ? list : Json::Value(Json::arrayValue)) {
+    ChunkRange range;
+    bool open = false;
+    if (!ReadRange(entry, size, range, open)) {
+      ranges.clear();
+      break;
+    }
+    if (open)
+      ranges.push_back(range);
+  }
+  if (!ranges.empty())
+    return true;
+  DeleteStale(local_path);
+  return false;
+}
+
+bool SaveResumeInfo(const std::string& local_path,
+                    const std::string& md5,
+                    const std::list<ChunkRange>& pending) {
+  std::string folder;
+  std::string name;
+  if (SplitPathA(local_path, folder, name) && !IsFolderA(folder))
+    CreateFolderChainA(folder);
+  Json::Value root(Json::objectValue);
+  root["md5"] = md5;
+  Json::Value& list = root["infoList"] = Json::Value(Json::arrayValue);
+  for (const ChunkRange& range : pending) {
+    Json::Value entry(Json::objectValue);
+    entry["index"] = range.index;
+    entry["begin"] = static_cast<Json::Int64>(range.begin);
+    entry["end"] = static_cast<Json::Int64>(range.end);
+    list.append(entry);
+  }
+  return WriteJsonFile(ResumeInfoPath(local_path), root);
+}
+
+bool ReadResumeMd5(const std::string& local_path, const std::string& md5) {
+  Json::Value root;
+  return ReadResumeJson(local_path, root) && root["md5"].isString() &&
+         root["md5"].asString() == md5;
+}
