@@ -15,6 +15,7 @@
 #include "platform/win32/file_api.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/system_info_api.h"
+#include "ui/core/current_channel.h"
 
 const char* const kLanguageCodes[kLanguageCount] = {"en",    "zh_CN", "ja", "ko", "zh_TW", "vi",
                                                     "fr",    "id",    "it", "es", "tr",    "th",
@@ -123,6 +124,7 @@ void LauncherData::Load() {
   LoadGid();
   if (settings.gamePath.empty())
     settings.gamePath = GetDefaultGameDirW();
+  ui::CurrentChannel = L"AppStore";
   ApplyStartupLanguage();
   LoadServerConfig();
   InstallFonts();

@@ -10,6 +10,7 @@
 #include "launcher/file_md5.h"
 #include "launcher/file_util.h"
 #include "launcher/json_util.h"
+#include "launcher/game_windows.h"
 #include "launcher/launcher_data.h"
 #include "launcher/update/check_version_state.h"
 #include "launcher/update/download_manager.h"
@@ -105,6 +106,7 @@ void PrepareState::Enter(State*) {
     RequestPublicAddress();
   StopPreDownload();
   data.PostToMainWindow(kMsgRefreshUi, 0, 0);
+  FindGameWindows(data);
   hash_queue.clear();
   scan_total = 0;
   if (mode == kUpdateModeGame)
@@ -137,6 +139,7 @@ void PrepareState::StopPreDownload() {
     manager.CancelAll(0);
     data.predownload_resume = !data.predownload_user_paused;
     data.PostToMainWindow(kMsgPreDlcPage, static_cast<WPARAM>(-1), -1);
+    data.PostToGame(kMsgPreDlcState, 0, 2);
   }
   data.predownload_state->Leave(nullptr);
   data.predownload_state.reset();

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "platform/win32/error_codes.h"
 #include "platform/win32/native_path.h"
+#include "platform/win32/sync_api.h"
 #include "platform/win32/top_level_back_end.h"
 #include "platform/win32/top_level_window_api.h"
 #include "platform/win32/x11_connection.h"
@@ -38,10 +40,27 @@ std::map<HWND, std::map<std::wstring, HANDLE>>& LocalProperties() {
   return *properties;
 }
 
-struct DisplayAccess {
+// The thread that reads the display's events for this process's windows.
+std::atomic<DWORD> pump_thread{0};
+
+// Holds the connection for one use. A round trip made on another thread may read events off the
+// socket into Xlib's queue, where the pump's poll() cannot see them: the pump is then woken.
+class DisplayAccess {
+ public:
   X11Connection& connection = X11Connection::Get();
-  Lock hold{connection.lock()};
-  Display* display = connection.display();
+  Display* display = nullptr;
+
+  DisplayAccess() : hold_(connection.lock()) { display = connection.display(); }
+  ~DisplayAccess() {
+    bool queued = display && XQLength(display) > 0;
+    hold_.unlock();
+    DWORD pump = pump_thread;
+    if (queued && pump != 0 && pump != GetCurrentThreadId())
+      PostThreadMessageW(pump, WM_NULL, 0, 0);
+  }
+
+ private:
+  std::unique_lock<std::mutex> hold_;
 };
 
 bool HasProperty(DisplayAccess& access, Window window, const char* name) {
@@ -50,8 +69,8 @@ bool HasProperty(DisplayAccess& access, Window window, const char* name) {
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
   Atom atom = access.connection.Atom(name);
-  int status = XGetWindowProperty(access.display, window, atom, 0, 1, False, AnyPropertyType,
-                                  &type, &format, &count, &after, &data);
+  int status = XGetWindowProperty(access.display, window, atom, 0, 1, False, AnyPropertyType, &type,
+                                  &format, &count, &after, &data);
   if (data)
     XFree(data);
   return status == Success && type != None;
@@ -134,24 +153,30 @@ void PumpOnThisThread(int descriptor) {
   if (registered)
     return;
   registered = true;
+  pump_thread = GetCurrentThreadId();
   AddQueueInputDescriptor(descriptor, PumpDisplayEvents, nullptr);
 }
 
-void SetCardinals(DisplayAccess& access, Window window, const char* name,
+void SetCardinals(DisplayAccess& access,
+                  Window window,
+                  const char* name,
                   const std::vector<long>& values) {
   XChangeProperty(access.display, window, access.connection.Atom(name), XA_CARDINAL, 32,
                   PropModeReplace, reinterpret_cast<const unsigned char*>(values.data()),
                   static_cast<int>(values.size()));
 }
 
-bool ReadCardinals(DisplayAccess& access, Window window, const std::string& name,
-                   unsigned long atom_type, std::vector<unsigned long>& values) {
+bool ReadCardinals(DisplayAccess& access,
+                   Window window,
+                   const std::string& name,
+                   unsigned long atom_type,
+                   std::vector<unsigned long>& values) {
   Atom type = None;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  int status = XGetWindowProperty(access.display, window, access.connection.Atom(name), 0, 4,
-                                  False, atom_type, &type, &format, &count, &after, &data);
+  int status = XGetWindowProperty(access.display, window, access.connection.Atom(name), 0, 4, False,
+                                  atom_type, &type, &format, &count, &after, &data);
   bool found = status == Success && data && format == 32;
   if (found) {
     const unsigned long* items = reinterpret_cast<const unsigned long*>(data);

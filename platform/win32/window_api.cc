@@ -6,11 +6,11 @@
 #include "platform/win32/clock.h"
 #include "platform/win32/error_codes.h"
 #include "platform/win32/message_queue.h"
-#include "platform/win32/sync_api.h"
-#include "platform/win32/window_class_registry.h"
-#include "platform/win32/top_level_back_end.h"
-#include "platform/win32/window_table.h"
 #include "platform/win32/process_api.h"
+#include "platform/win32/sync_api.h"
+#include "platform/win32/top_level_back_end.h"
+#include "platform/win32/window_class_registry.h"
+#include "platform/win32/window_table.h"
 
 namespace {
 

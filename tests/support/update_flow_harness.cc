@@ -1,6 +1,7 @@
 #include "tests/support/update_flow_harness.h"
 
 #include <chrono>
+#include <utility>
 
 #include "base/thread_registry.h"
 #include "launcher/launcher_data.h"
@@ -114,6 +115,11 @@ std::vector<WindowMessage> UpdateFlowHarness::Messages(UINT id) const {
   return found;
 }
 
+void UpdateFlowHarness::ObserveMessages(std::function<void(const WindowMessage&)> observer) {
+  std::lock_guard<std::mutex> guard(mutex_);
+  observer_ = std::move(observer);
+}
+
 void UpdateFlowHarness::ClearRecords() {
   std::lock_guard<std::mutex> guard(mutex_);
   boxes_.clear();
@@ -144,8 +150,14 @@ bool UpdateFlowHarness::PresentOptionsBox(const OptionsBoxRequest&) {
 
 LRESULT UpdateFlowHarness::RecordingProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (g_harness && message >= 2025) {
-    std::lock_guard<std::mutex> guard(g_harness->mutex_);
-    g_harness->messages_.push_back(WindowMessage{message, wparam, lparam});
+    std::function<void(const WindowMessage&)> observer;
+    {
+      std::lock_guard<std::mutex> guard(g_harness->mutex_);
+      g_harness->messages_.push_back(WindowMessage{message, wparam, lparam});
+      observer = g_harness->observer_;
+    }
+    if (observer)
+      observer(WindowMessage{message, wparam, lparam});
   }
   return DefWindowProcW(window, message, wparam, lparam);
 }

@@ -54,6 +54,8 @@ class UpdateFlowHarness : public MessageBoxPresenter {
   std::vector<ShownBox> Boxes() const;
   std::vector<WindowMessage> Messages(UINT id) const;
   void ClearRecords();
+  // Called on the UI thread with every application message as it arrives.
+  void ObserveMessages(std::function<void(const WindowMessage&)> observer);
 
   bool PresentMessageBox(const MsgBoxDetailRequest& request) override;
   bool PresentOptionsBox(const OptionsBoxRequest& request) override;
@@ -68,4 +70,5 @@ class UpdateFlowHarness : public MessageBoxPresenter {
   std::vector<int> answers_;
   std::vector<ShownBox> boxes_;
   std::vector<WindowMessage> messages_;
+  std::function<void(const WindowMessage&)> observer_;
 };

@@ -285,8 +285,11 @@ TEST_F(ZipReaderTest, EncryptedItemsAreRefusedWithThePasswordCode) {
   for (const char* password : {"opensesame", "wrong", ""}) {
     ZipReader& reader = OpenInMemory(zip, password);
     std::string out(item.content.size(), '\0');
-    EXPECT_EQ(reader.Unzip(0, out.data(), static_cast<DWORD>(out.size())), ui::kZipPassword)
-        << password;
+    // The encryption header's check byte matches a wrong password now and then; the damaged
+    // text then fails its CRC. Either way nothing is handed out as the item's content.
+    DWORD result = reader.Unzip(0, out.data(), static_cast<DWORD>(out.size()));
+    EXPECT_NE(result, ui::kZipOk) << password;
+    EXPECT_NE(out, item.content) << password;
     std::string plain(4, '\0');
     EXPECT_EQ(reader.Unzip(1, plain.data(), 4), ui::kZipOk);
     EXPECT_EQ(plain, "open");

@@ -1,0 +1,35 @@
+#pragma once
+
+// The UI thread "MainThread" (kThreadUI), run on the start-up thread: it loads the launcher data,
+// starts the worker, brings up the UI framework and the main window, and on the way out saves,
+// stops the worker and starts the self-replacement when files are waiting. Lives on the stack of
+// the entry point; Init and Cleanup run on that same thread.
+
+#include <functional>
+#include <memory>
+
+#include "base/framework_thread.h"
+
+class MiscThread;
+
+class MainThread : public tbase::FrameworkThread {
+ public:
+  static constexpr int64_t kPreDlcTimerMicroseconds = 500000;
+
+  // create_main_window makes and shows the main window on the UI thread; the thread keeps no
+  // pointer to it.
+  explicit MainThread(std::function<void()> create_main_window);
+  ~MainThread() override;
+
+ protected:
+  void Init() override;
+  void Cleanup() override;
+
+ private:
+  void PostPreDlcTimer();
+  void StopWorker();
+  void StartPendingReplacement();
+
+  std::function<void()> create_main_window_;
+  std::unique_ptr<MiscThread> misc_thread_;
+};

@@ -1,0 +1,38 @@
+// Starting and stopping the pre-download: any thread asks, the worker owns the state.
+
+#include <memory>
+
+#include "base/thread_registry.h"
+#include "launcher/launcher_data.h"
+#include "launcher/update/predownload_state.h"
+
+namespace {
+
+void StopOnWorker() {
+  LauncherData& data = LauncherData::GetInstance();
+  if (!data.predownload_state)
+    return;
+  std::unique_ptr<State> state = std::move(data.predownload_state);
+  state->Leave(nullptr);
+  data.predownload_phase = 0;
+}
+
+}  // namespace
+
+void LauncherData::StartPreDownload() {
+  ThreadRegistry::PostTask(kThreadMisc, [] {
+    LauncherData& data = LauncherData::GetInstance();
+    if (data.predownload_state)
+      return;
+    data.predownload_state = std::make_unique<PreDownloadState>();
+    data.predownload_state->Enter(nullptr);
+  });
+}
+
+void LauncherData::StopPreDownload(bool now) {
+  if (now) {
+    StopOnWorker();
+    return;
+  }
+  ThreadRegistry::PostTask(kThreadMisc, StopOnWorker);
+}

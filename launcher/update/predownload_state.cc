@@ -1,0 +1,420 @@
+#include "launcher/update/predownload_state.h"
+
+#include <algorithm>
+#include <memory>
+#include <set>
+
+#include "base/code_page_conversion.h"
+#include "launcher/app_messages.h"
+#include "launcher/apply_list.h"
+#include "launcher/file_util.h"
+#include "launcher/launcher_data.h"
+#include "launcher/update/download_manager.h"
+#include "launcher/update_path_validator.h"
+#include "platform/win32/clock.h"
+#include "platform/win32/file_api.h"
+#include "ui/core/language_table.h"
+
+namespace {
+
+constexpr int kPhaseDownloading = 5;
+constexpr int kPhaseConclude = 6;
+constexpr int kPhaseFailed = 7;
+
+PreDownloadState* SlotState() {
+  return static_cast<PreDownloadState*>(LauncherData::GetInstance().predownload_state.get());
+}
+
+std::string OutdatedText(int compared) {
+  const char* id = nullptr;
+  if (compared == -7)
+    id = "STRING_ERROR_DLC_OUTDATED";
+  else if (compared == -6)
+    id = "STRING_ERROR_DLC_LAST";
+  else if (compared == -5)
+    id = "STRING_ERROR_DLC_FIRST";
+  if (!id)
+    return "PreDlc check failed:" + std::to_string(compared);
+  std::string text = ui::LanguageTable::GetInstance().GetStringUtf8(id);
+  return text.empty() ? std::string(id) : text;
+}
+
+std::string PredownloadVersion() {
+  LauncherData& data = LauncherData::GetInstance();
+  std::lock_guard<std::recursive_mutex> guard(data.lock);
+  return data.predownload_version;
+}
+
+}  // namespace
+
+std::string PreDownloadStoreFolder(const std::string& version) {
+  if (!IsValidVersionPathText(version))
+    return std::string();
+  return NormalizeDirPathA(GetPreDownloadDirA(), true) + version + "\\";
+}
+
+PreDownloadState::PreDownloadState() : State() {}
+
+PreDownloadState::~PreDownloadState() = default;
+
+void PreDownloadState::SetPhase(int value) {
+  phase = value;
+  LauncherData::GetInstance().predownload_phase = value;
+}
+
+void PreDownloadState::GoTo(int value) {
+  SetPhase(value);
+  result = value;
+}
+
+void PreDownloadState::Fail(int code, const std::string& text, const std::string& detail) {
+  result = -1;
+  SetPhase(kPhaseFailed);
+  error_code = code;
+  error_text = text;
+  error_detail = detail;
+}
+
+void PreDownloadState::Enter(State*) {
+  if (!IsFolderA(GetPreDownloadDirA()))
+    CreateFolderChainA(GetPreDownloadDirA());
+  has_files = false;
+  SetPhase(1);
+  result = 1;
+  LauncherData::GetInstance().PostToMainWindow(kMsgPreDlcPage, 2, 0);
+}
+
+// A request that cannot even start fails like one that failed on every server.
+void PreDownloadState::Request(const std::string& path, bool directory) {
+  DownloadManager& manager = DownloadManager::GetInstance();
+  manager.current_servers = directory ? manager.directory_servers : manager.cdn_servers;
+  if (!manager.DownloadMemory(path, "", OnPreDownloadRequestDone, kStatePreDownload))
+    OnRequestDone(-1, path, nullptr, 0, "no server");
+}
+
+void PreDownloadState::Tick() {
+  if (result > 0) {
+    switch (phase) {
+      case 1:
+        result = 0;
+        Request(BuildPreDownloadUrl(), true);
+        break;
+      case 2:
+        result = 0;
+        Request(BuildGateUrl(), true);
+        break;
+      case 3:
+        result = 0;
+        Request("version_map.txt", false);
+        break;
+      case 4:
+        result = 0;
+        Request(BuildPatchUrl("patch_list.txt"), false);
+        break;
+      case kPhaseDownloading: {
+        DownloadManager& manager = DownloadManager::GetInstance();
+        manager.current_servers = manager.cdn_servers;
+        std::string probe = BuildPatchUrl("TARN.exe.patch");
+        if (!manager.ProbeFile(probe, "", OnPreDownloadProbeDone, kStatePreDownload))
+          OnProbeDone(-1, probe, false, "no server");
+        break;
+      }
+      case kPhaseConclude:
+        Conclude();
+        return;  // gone
+      default:
+        break;
+    }
+  }
+  if (result < 0 && phase == kPhaseFailed) {
+    EndFailed();
+    return;  // possibly gone
+  }
+  if (result == 0 && phase == kPhaseDownloading)
+    Finish();
+}
+
+void PreDownloadState::EndFailed() {
+  LauncherData& data = LauncherData::GetInstance();
+  SetPhase(0);
+  data.PostToMainWindow(kMsgPreDlcPage, 0, 0);
+  data.predownload_resume = false;
+  if (!error_text.empty()) {
+    ShowErrorBox(L"", L"STRING_CONFIRM", OnPreDownloadErrorBoxClosed);
+    return;
+  }
+  Leave(nullptr);
+  // Deleted when this function returns; nothing of the state is touched after.
+  std::unique_ptr<State> self = std::move(data.predownload_state);
+  data.predownload_phase = 0;
+}
+
+void PreDownloadState::OnRequestDone(int code,
+                                     const std::string& url,
+                                     const char* data,
+                                     int length,
+                                     const std::string& message) {
+  result = -1;
+  if (code < 0) {
+    if (phase == 4) {
+      GoTo(kPhaseDownloading);
+      return;
+    }
+    if (phase == 1) {
+      GoTo(2);
+      return;
+    }
+    SetPhase(kPhaseFailed);
+    Fail(code, "PreDlc Request:" + std::to_string(phase) + " Failed:" + message, url);
+    return;
+  }
+  std::string text = data && length > 0 ? std::string(data, static_cast<size_t>(length)) : "";
+  LauncherData& launcher = LauncherData::GetInstance();
+  std::string error;
+  switch (phase) {
+    case 1: {
+      std::vector<std::string> list;
+      if (ParsePreDownloadAddresses(text, list, error) && !list.empty()) {
+        DownloadManager::GetInstance().SetCdnList(list);
+        GoTo(3);
+        return;
+      }
+      GoTo(2);
+      return;
+    }
+    case 2:
+      OnGateAnswer(text);
+      return;
+    case 3:
+      OnRemoteMap(text);
+      return;
+    case 4:
+      ParseVersionMap(text, launcher.ResetVersionMap(kPreDownloadPatchVersion), error);
+      GoTo(kPhaseDownloading);
+      return;
+    default:
+      SetPhase(kPhaseFailed);
+      Fail(error_code, "PreDlc Request:" + std::to_string(phase) + " Failed: unknown", url);
+      return;
+  }
+}
+
+void PreDownloadState::OnGateAnswer(const std::string& text) {
+  std::vector<std::string> content, predownload;
+  std::string error;
+  if (!ParseDlcAddresses(text, content, predownload, error, true)) {
+    Fail(0, "PreDlc parse gate dlcAddr Failed:" + error, text);
+    return;
+  }
+  if (predownload.empty()) {
+    Fail(0, "", "");
+    return;
+  }
+  DownloadManager::GetInstance().SetCdnList(predownload);
+  GoTo(3);
+}
+
+void PreDownloadState::OnRemoteMap(const std::string& text) {
+  LauncherData& data = LauncherData::GetInstance();
+  std::string error;
+  VersionMap& remote = data.ResetVersionMap(kRemotePreDownloadVersion);
+  if (!ParseVersionMap(text, remote, error)) {
+    Fail(0, "PreDlc parse remote Failed: :" + error, text);
+    return;
+  }
+  std::string version = GetVersionMapVersion(remote);
+  std::string local, released;
+  {
+    std::lock_guard<std::recursive_mutex> guard(data.lock);
+    local = data.game_version;
+    released = data.remote_game_version;
+  }
+  int compared = CompareVersions(version, local, released);
+  std::string store = PreDownloadStoreFolder(version);
+  // The version names the store's folder: one that is not a plain version is refused.
+  if (compared == 1 && store.empty())
+    compared = -2;
+  if (compared != 1) {
+    Fail(0, OutdatedText(compared), "");
+    return;
+  }
+  {
+    std::lock_guard<std::recursive_mutex> guard(data.lock);
+    data.predownload_version = version;
+  }
+  if (!IsFolderA(store))
+    CreateFolderChainA(store);
+  if (data.predownload_resume)
+    WriteWholeFileA(store + "tmp_predownload_version_map.txt", text);
+  VersionMap& changed = data.ResetVersionMap(kUpdatePreDownloadVersion);
+  if (data.LoadLocalGameVersionMap()) {
+    std::vector<std::string> removed;
+    DiffVersionMaps(data.version_maps[kLocalGameVersion], remote, changed, removed);
+  }
+  if (changed.empty()) {
+    GoTo(kPhaseConclude);
+    return;
+  }
+  has_files = true;
+  if (!data.predownload_resume) {
+    GoTo(kPhaseConclude);
+    return;
+  }
+  data.ResetVersionMap(kPreDownloadPatchVersion);
+  GoTo(data.patch_option > 0 && !local.empty() ? 4 : kPhaseDownloading);
+}
+
+void PreDownloadState::OnProbeDone(int code,
+                                   const std::string& url,
+                                   bool exists,
+                                   const std::string& message) {
+  if (code >= 0) {
+    PatchExtensionFlag = !exists;
+    StartDownloads();
+    return;
+  }
+  if (result >= 0)
+    Fail(code, message, url);
+}
+
+void PreDownloadState::StartDownloads() {
+  LauncherData& data = LauncherData::GetInstance();
+  DownloadManager& manager = DownloadManager::GetInstance();
+  manager.current_servers = manager.cdn_servers;
+  manager.CancelAll(1);
+  result = 0;
+  manager.ResetStats();
+  const VersionMap& patches = data.version_maps[kPreDownloadPatchVersion];
+  const VersionMap& changed = data.version_maps[kUpdatePreDownloadVersion];
+  bool use_patches = data.patch_option > 0 && !patches.empty();
+  std::string store = PreDownloadStoreFolder(PredownloadVersion());
+  remaining_files = 0;
+  int64_t total = 0;
+  // Files of equal content share one stored name; each is fetched once.
+  std::set<std::string> queued;
+  for (const auto& [name, entry] : changed) {
+    std::string path = name;
+    std::string md5 = entry.md5;
+    int64_t size = entry.size;
+    auto patch = use_patches ? patches.find(name) : patches.end();
+    if (patch != patches.end()) {
+      path = BuildPatchUrl(name + PatchExtension());
+      md5 = patch->second.md5;
+      size = patch->second.size;
+    }
+    if (store.empty() || !IsValidMd5Text(md5)) {
+      Fail(0, "PreDlc bad entry:" + name, name);
+      return;
+    }
+    if (!queued.insert(md5).second)
+      continue;
+    remaining_files += 1;
+    total += size;
+    manager.DownloadFile(path, store + md5, md5, size, OnPreDownloadFileDone, OnPreDownloadSpeed,
+                         kStatePreDownload, 0, 0);
+  }
+  manager.total_bytes = total;
+  manager.start_tick = GetTickCount();
+  data.PostToMainWindow(kMsgDownloadProgress, static_cast<WPARAM>(manager.total_bytes),
+                        static_cast<LPARAM>(manager.downloaded_bytes));
+  data.PostToMainWindow(kMsgPreDlcPage, 2, 1);
+  data.PostToGame(kMsgPreDlcState, 0, 3);
+}
+
+void PreDownloadState::OnFileDone(int code, const std::string& url, const std::string& message) {
+  if (code >= 0) {
+    remaining_files -= 1;
+    return;
+  }
+  if (result >= 0)
+    Fail(code, message, url);
+}
+
+void PreDownloadState::OnProgress(double bytes_per_second) {
+  DownloadManager::GetInstance().AddSpeedSample(bytes_per_second);
+}
+
+void PreDownloadState::Finish() {
+  if (remaining_files > 0)
+    return;
+  CompleteStore();
+  has_files = false;
+  GoTo(kPhaseConclude);
+  DownloadManager::GetInstance().TrackDownloadStep("done");
+}
+
+// The store's map under its final name marks the store of that version complete.
+void PreDownloadState::CompleteStore() {
+  std::string store = PreDownloadStoreFolder(PredownloadVersion());
+  std::string tmp_map = store + "tmp_predownload_version_map.txt";
+  if (store.empty() || !PathFileExistsA(tmp_map.c_str()))
+    return;
+  std::string map = store + "predownload_version_map.txt";
+  MoveFileExA(tmp_map.c_str(), map.c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+void PreDownloadState::Conclude() {
+  LauncherData& data = LauncherData::GetInstance();
+  SetPhase(0);
+  result = 0;
+  if (has_files) {
+    data.PostToMainWindow(kMsgPreDlcPage, 1, 0);
+  } else {
+    // Nothing differed: the store is complete without a download.
+    CompleteStore();
+    {
+      std::lock_guard<std::recursive_mutex> guard(data.lock);
+      std::vector<std::string>& versions = data.predownload_versions;
+      if (std::find(versions.begin(), versions.end(), data.predownload_version) == versions.end())
+        versions.push_back(data.predownload_version);
+    }
+    data.PostToMainWindow(kMsgPreDlcPage, 3, 0);
+    data.PostToGame(kMsgPreDlcState, 0, 4);
+  }
+  data.predownload_resume = false;
+  Leave(nullptr);
+  // Deleted when this function returns; nothing of the state is touched after.
+  std::unique_ptr<State> self = std::move(data.predownload_state);
+  data.predownload_phase = 0;
+}
+
+void PreDownloadState::Leave(State*) {
+  if (phase == kPhaseDownloading)
+    DownloadManager::GetInstance().CancelAll(1);
+  SetPhase(0);
+  remaining_files = 0;
+  result = 0;
+}
+
+void OnPreDownloadFileDone(int, int code, const std::string& url, const std::string& message) {
+  if (PreDownloadState* state = SlotState())
+    state->OnFileDone(code, url, message);
+}
+
+void OnPreDownloadRequestDone(int,
+                              int code,
+                              const std::string& url,
+                              const char* data,
+                              int length,
+                              const std::string& message) {
+  if (PreDownloadState* state = SlotState())
+    state->OnRequestDone(code, url, data, length, message);
+}
+
+void OnPreDownloadProbeDone(int,
+                            int code,
+                            const std::string& url,
+                            bool exists,
+                            const std::string& message) {
+  if (PreDownloadState* state = SlotState())
+    state->OnProbeDone(code, url, exists, message);
+}
+
+void OnPreDownloadSpeed(int, double speed) {
+  if (PreDownloadState* state = SlotState())
+    state->OnProgress(speed);
+}
+
+void OnPreDownloadErrorBoxClosed(int) {
+  LauncherData::GetInstance().StopPreDownload(false);
+}

@@ -1,0 +1,7 @@
+#include "platform/win32/ole_api.h"
+
+HRESULT OleInitialize(void*) {
+  return S_OK;
+}
+
+void OleUninitialize() {}

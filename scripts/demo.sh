@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The update road on this machine, without a window: publishes a small demo game in version
+# 1_0_0, serves it on loopback, lets the launcher install it, then publishes 1_0_1 with patches
+# and lets the next run of the launcher update to it. Every line the launcher prints is shown.
+#   scripts/demo.sh [DEMO_FOLDER]    (default: a new temporary folder, kept afterwards)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build/release}
+demo=${1:-$(mktemp -d "${TMPDIR:-/tmp}/launcher-demo.XXXXXX")}
+mkdir -p "$demo"
+demo=$(cd "$demo" && pwd)
+
+"$root/scripts/build.sh" launcher.exe fake_game content_server_program publisher_program \
+  patch_generator_program >/dev/null
+
+server_pid=""
+launcher_pid=""
+cleanup() {
+  [ -n "$launcher_pid" ] && kill "$launcher_pid" 2>/dev/null || true
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
+  [ -n "$server_pid" ] && wait "$server_pid" 2>/dev/null || true
+  [ -n "$launcher_pid" ] && wait "$launcher_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# Two versions of a small game: the fake game as "TARN.exe" and a few data files, of which the
+# second version changes one, adds one and keeps the rest.
+make_game() {
+  local folder=$1 version=$2
+  mkdir -p "$folder/TARN_Data"
+  cp "$build/tools/fake_game/fake_game" "$folder/TARN.exe"
+  seq 1 20000 | sed "s/^/level line /" >"$folder/TARN_Data/level0"
+  echo "demo game, kept the same" >"$folder/readme.txt"
+  if [ "$version" = 2 ]; then
+    sed -i "s/^level line 1234$/level line 1234, changed in version 2/" "$folder/TARN_Data/level0"
+    echo "added in version 2" >"$folder/TARN_Data/news.txt"
+  fi
+}
+rm -rf "$demo/source" "$demo/content" "$demo/published"
+make_game "$demo/source/1_0_0" 1
+make_game "$demo/source/1_0_1" 2
+
+publish() {
+  rm -rf "$demo/published"
+  "$build/tools/publisher/publisher" --output "$demo/published" "$@" \
+    --patch-tool "$build/tools/patch_generator/patch_generator"
+  # The server keeps serving the same folder name; its content is swapped as a whole.
+  rm -rf "$demo/content.old"
+  if [ -d "$demo/content" ]; then mv "$demo/content" "$demo/content.old"; fi
+  mv "$demo/published" "$demo/content"
+  rm -rf "$demo/content.old"
+}
+publish --game 1_0_0 "$demo/source/1_0_0"
+
+# The content server prints one "http PORT" line per mirror, then "ready".
+mkfifo "$demo/server.out" 2>/dev/null || true
+"$build/tools/content_server/content_server" --root "$demo/content" --port 0 --port 0 \
+  >"$demo/server.out" &
+server_pid=$!
+ports=()
+while read -r word value; do
+  [ "$word" = http ] && ports+=("$value")
+  [ "$word" = ready ] && break
+done <"$demo/server.out"
+base="http://127.0.0.1:${ports[0]}"
+echo "demo: content server at $base (mirrors: ${ports[*]})"
+
+# The launcher's folder: its executable, the servers, and the install folder with auto-update.
+app="$demo/launcher"
+mkdir -p "$app/save" "$demo/home" "$demo/run" "$demo/data" "$demo/config"
+chmod 700 "$demo/run"
+cp "$build/launcher.exe" "$app/launcher.exe"
+cat >"$app/save/setting.json" <<EOF
+{"GateURLs": ["$base/"], "TrackURL": "$base/track", "CallbackURL": "$base/cb",
+ "PublicIpURL": "$base/public_ip"}
+EOF
+cat >"$app/save/EnvConfig.json" <<EOF
+{"gamePath": "$demo/game", "autoUpdate": true}
+EOF
+
+# Runs the launcher until its game check has ended in the idle state, then closes it.
+run_launcher() {
+  local log=$1
+  (cd "$app" && exec env -u DISPLAY HOME="$demo/home" XDG_RUNTIME_DIR="$demo/run" \
+    XDG_DATA_HOME="$demo/data" XDG_CONFIG_HOME="$demo/config" ./launcher.exe) >"$log" 2>&1 &
+  launcher_pid=$!
+  local checks=0
+  for _ in $(seq 1 600); do
+    checks=$(grep -c "^game check" "$log" || true)
+    if [ "$checks" -ge 1 ] && [ -f "$demo/game/version_map.txt" ] &&
+      grep -q "\"$2\"" "$demo/game/version_map.txt" && [ ! -f "$demo/game/tmp_version_map.txt" ]; then
+      break
+    fi
+    if grep -q "^msgbox" "$log"; then
+      break
+    fi
+    sleep 0.1
+  done
+  kill -TERM "$launcher_pid" 2>/dev/null || true
+  wait "$launcher_pid" 2>/dev/null || true
+  launcher_pid=""
+  sed "s/^/launcher: /" "$log"
+}
+
+echo "demo: first run installs 1_0_0 into $demo/game"
+run_launcher "$demo/run1.log" 1_0_0
+grep -q '"1_0_0"' "$demo/game/version_map.txt" || { echo "demo: install failed" >&2; exit 1; }
+
+echo "demo: publishing 1_0_1 with patches from 1_0_0"
+publish --game 1_0_0 "$demo/source/1_0_0" --game 1_0_1 "$demo/source/1_0_1"
+echo "demo: second run updates to 1_0_1"
+run_launcher "$demo/run2.log" 1_0_1
+grep -q '"1_0_1"' "$demo/game/version_map.txt" || { echo "demo: update failed" >&2; exit 1; }
+cmp -s "$demo/source/1_0_1/TARN_Data/level0" "$demo/game/TARN_Data/level0"
+cmp -s "$demo/source/1_0_1/TARN_Data/news.txt" "$demo/game/TARN_Data/news.txt"
+echo "demo: installed $(grep -o '"version"[^}]*' "$demo/game/version_map.txt") in $demo/game"
+if [ -f "$demo/game/fake_game_record.txt" ]; then
+  echo "demo: the game was started:"
+  sed "s/^/game: /" "$demo/game/fake_game_record.txt"
+fi
