@@ -154,6 +154,10 @@ void HeadlessHost::StartGameCheckWhenReady() {
     return;
   game_check_started_ = true;
   PrintLine("game check");
+  // As the main window's install button does: the check writes its maps into the game folder.
+  std::wstring game_path = data.GetGamePath();
+  if (!IsFolderW(game_path))
+    CreateFolderChainW(game_path);
   data.StartGameCheck(true, true);  // as the main window's automatic update does
 }
 

@@ -106,6 +106,10 @@ echo "demo: first run installs 1_0_0 into $demo/game"
 run_launcher "$demo/run1.log" 1_0_0
 grep -q '"1_0_0"' "$demo/game/version_map.txt" || { echo "demo: install failed" >&2; exit 1; }
 
+# The player closes the game: an update never starts while the game runs.
+pkill -f "$demo/game/TARN.exe" 2>/dev/null || true
+for _ in $(seq 1 50); do pgrep -f "$demo/game/TARN.exe" >/dev/null || break; sleep 0.1; done
+
 echo "demo: publishing 1_0_1 with patches from 1_0_0"
 publish --game 1_0_0 "$demo/source/1_0_0" --game 1_0_1 "$demo/source/1_0_1"
 echo "demo: second run updates to 1_0_1"
@@ -113,8 +117,9 @@ run_launcher "$demo/run2.log" 1_0_1
 grep -q '"1_0_1"' "$demo/game/version_map.txt" || { echo "demo: update failed" >&2; exit 1; }
 cmp -s "$demo/source/1_0_1/TARN_Data/level0" "$demo/game/TARN_Data/level0"
 cmp -s "$demo/source/1_0_1/TARN_Data/news.txt" "$demo/game/TARN_Data/news.txt"
-echo "demo: installed $(grep -o '"version"[^}]*' "$demo/game/version_map.txt") in $demo/game"
+echo "demo: installed version 1_0_1 in $demo/game"
 if [ -f "$demo/game/fake_game_record.txt" ]; then
   echo "demo: the game was started:"
   sed "s/^/game: /" "$demo/game/fake_game_record.txt"
 fi
+pkill -f "$demo/game/TARN.exe" 2>/dev/null || true

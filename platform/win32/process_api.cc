@@ -164,8 +164,11 @@ BOOL CreateProcessWithArguments(const std::wstring& program_path,
   std::vector<std::string> arguments;
   for (const std::wstring& word : words)
     arguments.push_back(Utf8FromWide(word));
+  // The program's own name for itself is a path it may use: give it in the file system's form.
   if (arguments.empty())
     arguments.push_back(program);
+  else
+    arguments[0] = NativePath(words[0].c_str());
   std::vector<char*> argv;
   for (std::string& argument : arguments)
     argv.push_back(argument.data());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -247,13 +249,19 @@ TEST_F(FrameworkThreadTest, StopDuringANestedRunWaitsForDepthOne) {
                              nullptr, nullptr);
   };
   thread.StartWithLoop(FrameworkThread::kUILoop);
+  std::atomic<bool> task_running{false};
   ThreadRegistry::PostTask(11, [&] {
+    task_running = true;
     // Waits until the stop's quit closure has been queued: its post wakes the pump's window.
     while (!(GetQueueStatus(QS_POSTMESSAGE) >> 16 & QS_POSTMESSAGE))
       MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_POSTMESSAGE, 0);
     log.Add("stop queued");
     PostMessageW(window, kMsgNested, 0, 0);
   });
+  // The stop comes while the task runs, so that its wake-up post is not folded into the one
+  // that started the task.
+  while (!task_running)
+    std::this_thread::yield();
   std::thread stopper([&] { thread.Stop(); });
   stopper.join();
   log.Add("joined");
