@@ -223,9 +223,11 @@ void LauncherData::ChangeState(State* state) {
     current_state->Leave(incoming.get());
   std::unique_ptr<State> previous = std::move(current_state);
   current_state = std::move(incoming);
-  PublishState();
   if (current_state)
     current_state->Enter(previous.get());
+  // Published once the state has entered: the UI acts on these words (an automatic update sets
+  // flags that the entering state reads), and an Enter that switched on publishes its own.
+  PublishState();
   // A state often installs its successor from its own Tick; it is deleted once that returns.
   if (previous)
     retired_states_.push_back(std::move(previous));

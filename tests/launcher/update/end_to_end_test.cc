@@ -1,0 +1,480 @@
+// The real launcher with its headless host against a content server in this process: a fresh
+// install, an update by patches, and kills at random points of that update, each run ending
+// with the fake game started from the game folder.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "launcher/file_md5.h"
+#include "tests/launcher/launcher_process.h"
+#include "tests/support/temp_dir.h"
+#include "tools/content_server/content_server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kGameStarted[] = "game: folder ";
+
+std::string Md5Text(const std::string& text) {
+  Md5Context context;
+  context.Update(text.data(), text.size());
+  context.Final();
+  return context.HexDigest();
+}
+
+// Every regular file below folder, by its path relative to it.
+std::set<std::string> FilesBelow(const std::string& folder) {
+  std::set<std::string> names;
+  if (!fs::is_directory(folder))
+    return names;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file())
+      names.insert(fs::relative(entry.path(), folder).string());
+  }
+  return names;
+}
+
+std::set<std::string> EntriesOf(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+// Ends every process running the executable at path: the fake game outlives the launcher, keeps
+// its output open and holds the game's lock.
+void KillProgram(const std::string& path) {
+  std::error_code error;
+  std::string wanted = fs::weakly_canonical(path, error).string();
+  for (const auto& entry : fs::directory_iterator("/proc", error)) {
+    std::string name = entry.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    std::error_code link_error;
+    fs::path target = fs::read_symlink(entry.path() / "exe", link_error);
+    if (link_error || target.string() != wanted)
+      continue;
+    pid_t pid = static_cast<pid_t>(std::stol(name));
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, WNOHANG);  // not our child: its parent, the launcher, or init reaps it
+  }
+}
+
+// A launcher run whose output lines can be waited for by text or by count.
+class LauncherRun {
+ public:
+  explicit LauncherRun(const LauncherFolder& folder,
+                       const std::map<std::string, std::string>& extra = {}) {
+    int pipe_ends[2];
+    if (pipe2(pipe_ends, O_CLOEXEC) != 0)
+      return;
+    std::vector<std::string> texts;
+    std::map<std::string, std::string> overrides = folder.Environment(false);
+    overrides.insert(extra.begin(), extra.end());
+    for (const auto& [name, value] : EnvironmentWith(overrides))
+      texts.push_back(name + "=" + value);
+    std::string program = folder.Join("launcher.exe");
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(pipe_ends[1], 1);
+      dup2(pipe_ends[1], 2);
+      if (chdir(folder.dir().path().c_str()) != 0)
+        _exit(127);
+      std::vector<char*> envp;
+      for (const std::string& text : texts)
+        envp.push_back(const_cast<char*>(text.c_str()));
+      envp.push_back(nullptr);
+      char* argv[] = {const_cast<char*>("./launcher.exe"), nullptr};
+      execve(program.c_str(), argv, envp.data());
+      _exit(127);
+    }
+    close(pipe_ends[1]);
+    output_ = pipe_ends[0];
+  }
+  LauncherRun(const LauncherRun&) = delete;
+  LauncherRun& operator=(const LauncherRun&) = delete;
+  ~LauncherRun() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (output_ >= 0)
+      close(output_);
+  }
+
+  const std::vector<std::string>& lines() const { return lines_; }
+
+  // True once a line beginning with prefix has arrived.
+  bool WaitForPrefix(const std::string& prefix, int seconds = 60) {
+    size_t next = 0;
+    return WaitUntil(seconds, [&] {
+      for (; next < lines_.size(); ++next) {
+        if (lines_[next].compare(0, prefix.size(), prefix) == 0)
+          return true;
+      }
+      return false;
+    });
+  }
+
+  bool WaitForCount(size_t count, int seconds = 60) {
+    return WaitUntil(seconds, [&] { return lines_.size() >= count; });
+  }
+
+  void Signal(int number) { kill(pid_, number); }
+
+  // Reads the rest of the output and reaps the launcher; true when it exited normally.
+  bool Finish() {
+    WaitUntil(60, [] { return false; });
+    if (pid_ <= 0)
+      return false;
+    int status = 0;
+    pid_t pid = pid_;
+    pid_ = -1;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
+  // Kills the launcher and whatever it started in the game folder or from its own file (a child
+  // between its fork and its exec), and reads the output to its end.
+  void KillAll(const std::string& folder) {
+    Signal(SIGKILL);
+    for (int round = 0; round < 60 && output_ >= 0; ++round) {
+      for (const char* name : {"game/TARN.exe", "launcher.exe", "launcher_temp.exe"})
+        KillProgram(folder + "/" + name);
+      WaitUntil(1, [this] { return output_ < 0; });
+    }
+    Finish();
+  }
+
+  std::string Transcript() const {
+    std::string text;
+    for (const std::string& line : lines_)
+      text += line + "\n";
+    return text;
+  }
+
+ private:
+  static std::map<std::string, std::string> EnvironmentWith(
+      const std::map<std::string, std::string>& overrides) {
+    std::map<std::string, std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+      std::string text = *entry;
+      size_t equals = text.find('=');
+      if (equals != std::string::npos)
+        environment[text.substr(0, equals)] = text.substr(equals + 1);
+    }
+    for (const auto& [name, value] : overrides) {
+      if (value.empty())
+        environment.erase(name);
+      else
+        environment[name] = value;
+    }
+    return environment;
+  }
+
+  // Reads lines until done() holds (true), the output ends or the deadline passes (false).
+  template <typename Done>
+  bool WaitUntil(int seconds, Done done) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+      if (done())
+        return true;
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (output_ < 0 || left.count() <= 0)
+        return false;
+      pollfd descriptor{output_, POLLIN, 0};
+      if (poll(&descriptor, 1, static_cast<int>(left.count())) <= 0)
+        continue;
+      char chunk[4096];
+      ssize_t got = read(output_, chunk, sizeof(chunk));
+      if (got <= 0) {
+        close(output_);
+        output_ = -1;
+        if (!buffer_.empty())
+          lines_.push_back(buffer_);
+        buffer_.clear();
+        continue;
+      }
+      buffer_.append(chunk, static_cast<size_t>(got));
+      for (size_t end; (end = buffer_.find('\n')) != std::string::npos;) {
+        lines_.push_back(buffer_.substr(0, end));
+        buffer_.erase(0, end + 1);
+      }
+    }
+  }
+
+  pid_t pid_ = -1;
+  int output_ = -1;
+  std::string buffer_;
+  std::vector<std::string> lines_;
+};
+
+class EndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MakeGame("source/1_0_0", 1);
+    MakeGame("source/1_0_1", 2);
+  }
+
+  void TearDown() override {
+    for (const std::string& game : games_)
+      KillProgram(game + "/TARN.exe");
+    if (server_)
+      server_->Stop();
+  }
+
+  // Version 2 patches the level in the middle, keeps the readme, and adds a whole file.
+  void MakeGame(const std::string& folder, int version) {
+    fs::create_directories(work_.Join(folder));
+    fs::copy_file(FAKE_GAME_PATH, work_.Join(folder + "/TARN.exe"));
+    std::string level;
+    for (int i = 0; level.size() < 3000000; ++i) {
+      level += "level line " + std::to_string(i);
+      level += version == 2 && i == 40000 ? ", changed in version 2\n" : "\n";
+    }
+    work_.WriteFile(folder + "/TARN_Data/level0", level);
+    work_.WriteFile(folder + "/readme.txt", "demo game, kept the same\n");
+    if (version == 2) {
+      std::string news;
+      for (int i = 0; news.size() < 1000000; ++i)
+        news += "news line " + std::to_string(i * 7919 % 100003) + "\n";
+      work_.WriteFile(folder + "/TARN_Data/news.txt", news);
+    }
+  }
+
+  // Publishes the versions (each with patches from the ones before) into the folder served.
+  void Publish(const std::vector<std::string>& versions) {
+    std::string command = std::string(PUBLISHER_PATH) + " --output " + work_.Join("published");
+    for (const std::string& version : versions)
+      command += " --game " + version + " " + work_.Join("source/" + version);
+    command += std::string(" --patch-tool ") + PATCH_GENERATOR_PATH + " >/dev/null";
+    fs::remove_all(work_.Join("published"));
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    fs::remove_all(work_.Join("content"));
+    fs::rename(work_.Join("published"), work_.Join("content"));
+  }
+
+  void StartServer() {
+    ContentServerOptions options;
+    options.root = work_.Join("content");
+    server_ = std::make_unique<ContentServer>(options);
+    std::string error;
+    ASSERT_TRUE(server_->Start(error)) << error;
+    server_->SetMirrors({server_->BaseUrl()});
+  }
+
+  // The launcher's save files point at the server and update the game folder automatically;
+  // "outside" is a neighbour nobody may touch.
+  void Prepare(const LauncherFolder& folder) {
+    std::string base = server_->BaseUrl();
+    folder.dir().WriteFile("save/setting.json",
+                           "{\"GateURLs\": [\"" + base + "\"], \"TrackURL\": \"" +
+                               server_->TrackUrl() + "\", \"CallbackURL\": \"" +
+                               server_->CallbackUrl() + "\", \"PublicIpURL\": \"" +
+                               server_->PublicIpUrl() + "\"}");
+    folder.dir().WriteFile("save/EnvConfig.json",
+                           "{\"gamePath\": \"" + folder.Join("game") + "\", \"autoUpdate\": true}");
+    folder.dir().WriteFile("outside/untouched.txt", "untouched");
+    games_.push_back(folder.Join("game"));
+  }
+
+  // Runs the launcher until it has started the game, then closes both.
+  void RunToGame(const LauncherFolder& folder, std::vector<std::string>* lines = nullptr) {
+    fs::remove(folder.Join("game/fake_game_record.txt"));
+    LauncherRun run(folder);
+    bool started = run.WaitForPrefix(kGameStarted) &&
+                   !WaitForFileLine(folder.dir(), "game/fake_game_record.txt", "arg ", 60).empty();
+    KillProgram(folder.Join("game/TARN.exe"));
+    run.Signal(SIGTERM);
+    EXPECT_TRUE(run.Finish());
+    EXPECT_TRUE(started) << run.Transcript();
+    for (const std::string& line : run.lines())
+      EXPECT_EQ(line.rfind("msgbox", 0), std::string::npos) << run.Transcript();
+    if (lines)
+      *lines = run.lines();
+  }
+
+  // The game folder holds exactly the version's files and the served map, and the game was
+  // started from it with the map's digest.
+  void ExpectInstalled(const LauncherFolder& folder, const std::string& version) {
+    std::string source = work_.Join("source/" + version);
+    std::set<std::string> expected = FilesBelow(source);
+    for (const std::string& name : expected)
+      EXPECT_TRUE(ReadFile(source + "/" + name) == folder.dir().ReadFile("game/" + name)) << name;
+    expected.insert({"version_map.txt", "fake_game_record.txt"});
+    EXPECT_EQ(FilesBelow(folder.Join("game")), expected);
+    std::string map = work_.ReadFile("content/version_map.txt");
+    EXPECT_EQ(folder.dir().ReadFile("game/version_map.txt"), map);
+    std::string record = folder.dir().ReadFile("game/fake_game_record.txt");
+    EXPECT_EQ(record, "folder " + folder.Join("game") + "\narg " + Md5Text(map) + "\n");
+    EXPECT_EQ(access(folder.Join("game/TARN.exe").c_str(), X_OK), 0);
+  }
+
+  void ExpectNothingOutsideTouched(const LauncherFolder& folder) {
+    EXPECT_EQ(FilesBelow(folder.Join("outside")), std::set<std::string>{"untouched.txt"});
+    EXPECT_EQ(folder.dir().ReadFile("outside/untouched.txt"), "untouched");
+    std::set<std::string> allowed = {
+        "launcher.exe", "leaks.supp", "save",   "update", "exception", "home",
+        "run",          "data",       "config", "game",   "outside",   "launcher_version_map.txt"};
+    for (const std::string& name : EntriesOf(folder.dir().path()))
+      EXPECT_TRUE(allowed.count(name)) << name;
+  }
+
+  static std::string ReadFile(const std::string& path) {
+    std::string text;
+    if (FILE* file = std::fopen(path.c_str(), "rb")) {
+      char chunk[65536];
+      for (size_t got; (got = std::fread(chunk, 1, sizeof(chunk), file)) > 0;)
+        text.append(chunk, got);
+      std::fclose(file);
+    }
+    return text;
+  }
+
+  TempDir work_;
+  std::unique_ptr<ContentServer> server_;
+  std::vector<std::string> games_;
+};
+
+}  // namespace
+
+TEST_F(EndToEndTest, FreshInstallThenUpdateByPatchesEachStartTheGame) {
+  Publish({"1_0_0"});
+  StartServer();
+  LauncherFolder folder;
+  Prepare(folder);
+  RunToGame(folder);
+  ExpectInstalled(folder, "1_0_0");
+  ExpectNothingOutsideTouched(folder);
+
+  Publish({"1_0_0", "1_0_1"});
+  size_t before = server_->Requests().size();
+  RunToGame(folder);
+  ExpectInstalled(folder, "1_0_1");
+  ExpectNothingOutsideTouched(folder);
+  std::vector<RecordedRequest> requests = server_->Requests();
+  bool patched = false;
+  for (size_t i = before; i < requests.size(); ++i) {
+    const std::string& path = requests[i].path;
+    EXPECT_NE(path, "/TARN_Data/level0") << "the level came whole, not patched";
+    patched |= path.rfind("/patchs/1_0_0/TARN_Data/level0.", 0) == 0;
+  }
+  EXPECT_TRUE(patched);
+}
+
+TEST_F(EndToEndTest, KilledAnywhereInTheUpdateTheRestartEndsWithVersionTwo) {
+  // Version 1 installed by the launcher once; each trial starts from a copy of that folder.
+  Publish({"1_0_0"});
+  StartServer();
+  LauncherFolder installed;
+  Prepare(installed);
+  RunToGame(installed);
+  ExpectInstalled(installed, "1_0_0");
+  Publish({"1_0_0", "1_0_1"});
+  // Slow enough that the download spans several progress lines.
+  ServerFault throttle;
+  throttle.bytes_per_second = 2 * 1024 * 1024;
+  server_->SetGlobalFault(throttle);
+
+  auto prepare_trial = [&](const LauncherFolder& trial) {
+    Prepare(trial);
+    fs::copy(installed.Join("game"), trial.Join("game"), fs::copy_options::recursive);
+    fs::remove(trial.Join("game/fake_game_record.txt"));
+  };
+  // An uninterrupted update says how many lines a run prints: the kills are spread over them.
+  std::vector<std::string> reference_lines;
+  {
+    LauncherFolder reference;
+    prepare_trial(reference);
+    RunToGame(reference, &reference_lines);
+    ExpectInstalled(reference, "1_0_1");
+  }
+  size_t line_count = 0;  // up to the game's start
+  while (line_count < reference_lines.size() &&
+         reference_lines[line_count].rfind(kGameStarted, 0) != 0)
+    ++line_count;
+  ASSERT_GT(line_count, 10u);
+
+  unsigned seed = std::random_device{}();
+  if (const char* given = std::getenv("KILL_TRIAL_SEED"))
+    seed = static_cast<unsigned>(std::strtoul(given, nullptr, 10));
+  int trials = 20;
+  if (const char* given = std::getenv("KILL_TRIALS"))
+    trials = std::atoi(given);
+  std::printf("kill trials: seed %u (KILL_TRIAL_SEED repeats them), %zu lines a run\n", seed,
+              line_count);
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<size_t> pick(1, line_count);
+  for (int trial_number = 0; trial_number < trials; ++trial_number) {
+    size_t kill_at = pick(random);
+    SCOPED_TRACE("trial " + std::to_string(trial_number) + ", killed after line " +
+                 std::to_string(kill_at));
+    LauncherFolder trial;
+    prepare_trial(trial);
+    {
+      LauncherRun killed(trial);
+      killed.WaitForCount(kill_at);
+      killed.KillAll(trial.dir().path());
+    }
+    RunToGame(trial);
+    ExpectInstalled(trial, "1_0_1");
+    ExpectNothingOutsideTouched(trial);
+    if (HasFailure())
+      break;
+  }
+}
+
+TEST_F(EndToEndTest, SelfUpdateGoesThroughTheTemporaryCopyAndBackToTheNewLauncher) {
+  // The published launcher is this one with a mark at its end, so that its digest differs.
+  work_.WriteFile("launcher_source/launcher.exe", ReadFile(LAUNCHER_EXE) + "version 1.0.1\n");
+  std::string command = std::string(PUBLISHER_PATH) + " --output " + work_.Join("content") +
+                        " --game 1_0_0 " + work_.Join("source/1_0_0") + " --launcher 1.0.1 " +
+                        work_.Join("launcher_source") + " >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  StartServer();
+  LauncherFolder folder;
+  Prepare(folder);
+  work_.WriteFile("answers.txt", "yes\n");
+
+  bool started = false;
+  std::string transcript;
+  {
+    LauncherRun run(folder, {{"LAUNCHER_MSGBOX_SCRIPT", work_.Join("answers.txt")},
+                             {"LAUNCHER_REPLACE_WAIT_MS", "2000"}});
+    // The copy and the launcher it starts again print into the same output. The copy waits a
+    // while for the first launcher to end (under ASan its leak check takes long): the launcher
+    // started again gives way, silently, to one that still holds the single instance.
+    started = run.WaitForPrefix(kGameStarted) &&
+              !WaitForFileLine(folder.dir(), "game/fake_game_record.txt", "arg ", 60).empty();
+    run.KillAll(folder.dir().path());
+    transcript = run.Transcript();
+  }
+  ASSERT_TRUE(started) << transcript;
+  EXPECT_NE(transcript.find("msgbox STRING_UPDATE_NOTICE | STRING_UPDATE_LAUNCHER |  -> 1\n"),
+            std::string::npos)
+      << transcript;
+  EXPECT_TRUE(folder.dir().ReadFile("launcher.exe") ==
+              work_.ReadFile("launcher_source/launcher.exe"));
+  EXPECT_FALSE(folder.dir().Exists("launcher_temp.exe"));
+  EXPECT_EQ(folder.dir().ReadFile("launcher_version_map.txt"),
+            work_.ReadFile("content/launcher_version_map.txt"));
+  ExpectInstalled(folder, "1_0_0");
+  ExpectNothingOutsideTouched(folder);
+}
