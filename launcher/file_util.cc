@@ -331,6 +331,16 @@ void DeleteFolderTree(const std::string& path) {
     RemoveDirectoryA(base.c_str());
 }
 
+bool FileOpensForReading(const std::wstring& path) {
+  if (path.empty())
+    return false;
+  HANDLE file = OpenFile(path, GENERIC_READ, OPEN_EXISTING);
+  if (file == INVALID_HANDLE_VALUE)
+    return false;
+  CloseHandle(file);
+  return true;
+}
+
 bool IsFolderA(const std::string& path) {
   return IsFolder(path);
 }

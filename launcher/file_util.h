@@ -54,6 +54,9 @@ bool CreateFolderChainW(const std::wstring& path);
 // Deletes a folder and everything in it; symbolic links are removed, never followed.
 void DeleteFolderTree(const std::string& path);
 
+// True when the file exists and can be opened for reading.
+bool FileOpensForReading(const std::wstring& path);
+
 bool IsFolderA(const std::string& path);
 bool IsFolderW(const std::wstring& path);
 

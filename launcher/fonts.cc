@@ -43,15 +43,6 @@ std::wstring FontPath(int index) {
   return NormalizeDirPathW(folder, true) + kFontFileNames[index];
 }
 
-bool OpensForReading(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    return false;
-  CloseHandle(file);
-  return true;
-}
-
 std::string FileMd5(const std::wstring& path) {
   FILE* stream = _wfopen(path.c_str(), L"rb");
   if (!stream)
@@ -152,7 +143,7 @@ bool InstallFonts() {
     std::wstring path = FontPath(i);
     if (path.empty())
       return false;
-    if (!OpensForReading(path)) {
+    if (!FileOpensForReading(path)) {
       if (!WriteFontFromResource(i, path))
         return false;
       wrote_any = true;
@@ -193,7 +184,7 @@ void UninstallFonts(std::map<std::wstring, DWORD>& failures) {
   BroadcastFontChange();
   for (int i = 0; i < kFontCount; ++i) {
     std::wstring path = FontPath(i);
-    if (path.empty() || !OpensForReading(path) || !InstalledByLauncher(i, path))
+    if (path.empty() || !FileOpensForReading(path) || !InstalledByLauncher(i, path))
       continue;
     if (!DeleteFileW(path.c_str())) {
       failures[kFontFileNames[i]] = GetLastError();

@@ -44,15 +44,6 @@ bool WantsExtraWords(const std::string& version) {
   return std::atoi(parts[0].c_str()) >= kRunGameExtraArgsMinVersion;
 }
 
-bool OpensForReading(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    return false;
-  CloseHandle(file);
-  return true;
-}
-
 }  // namespace
 
 bool IsGameRunning() {
@@ -94,7 +85,7 @@ void RunGame(LauncherData& data, const std::string& md5, int slot) {
   std::wstring exe = folder + L"TARN.exe";
   if (data.delete_log_txt) {
     std::wstring log = folder + L"save\\log.txt";
-    if (OpensForReading(log))
+    if (FileOpensForReading(log))
       DeleteFileW(log.c_str());
   }
   // Separate words: nothing in them is ever read as a command line again.

@@ -24,12 +24,7 @@ bool IsOwnWindow(HWND window) {
 bool GameExeExists(LauncherData& data, const std::wstring& folder) {
   std::wstring base = folder.empty() ? data.GetGamePath() : folder;
   std::wstring exe = NormalizeDirPathW(base, true) + L"TARN.exe";
-  HANDLE file = CreateFileW(exe.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    return false;
-  CloseHandle(file);
-  return true;
+  return FileOpensForReading(exe);
 }
 
 void FindGameWindows(LauncherData& data) {

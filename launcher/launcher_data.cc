@@ -91,19 +91,6 @@ void LauncherData::PostToMainWindow(UINT message, WPARAM wparam, LPARAM lparam) 
   });
 }
 
-namespace {
-
-bool OpensForReading(const std::wstring& path) {
-  HANDLE file =
-      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    return false;
-  CloseHandle(file);
-  return true;
-}
-
-}  // namespace
-
 void LauncherData::Load() {
   if (!IsFolderW(GetSaveDirW()))
     CreateFolderChainW(GetSaveDirW());
@@ -139,7 +126,7 @@ void LauncherData::ApplyFirstRunSettings() {
   ask_close_option = true;
   settings.languageType = LanguageIndexForLcid(GetUserDefaultLCID());
   std::wstring module_folder = tbase::GetCurrentModuleDirectory();
-  if (OpensForReading(module_folder + L"TARN.exe"))
+  if (FileOpensForReading(module_folder + L"TARN.exe"))
     settings.gamePath = NormalizeDirPathW(module_folder, false);
   else
     settings.gamePath = GetDefaultGameDirW();

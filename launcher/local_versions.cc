@@ -24,17 +24,6 @@ std::wstring PreDownloadFile(const std::string& version, const char* name) {
   return tbase::UTF8ToUTF16(NormalizeDirPathA(GetPreDownloadDirA(), true) + version + "\\" + name);
 }
 
-bool OpensForReading(const std::wstring& path) {
-  if (path.empty())
-    return false;
-  HANDLE file =
-      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    return false;
-  CloseHandle(file);
-  return true;
-}
-
 std::tuple<int, int, int> Rank(int first, int third, int second) {
   return {first, third, second};
 }
@@ -130,9 +119,9 @@ bool LauncherData::HasUnfinishedPreDownload() {
     std::lock_guard<std::recursive_mutex> guard(lock);
     version = predownload_version;
   }
-  return OpensForReading(PreDownloadFile(version, "tmp_predownload_version_map.txt"));
+  return FileOpensForReading(PreDownloadFile(version, "tmp_predownload_version_map.txt"));
 }
 
 bool LauncherData::HasUnfinishedGameUpdate() {
-  return OpensForReading(GameFile(GetGamePath(), L"tmp_version_map.txt"));
+  return FileOpensForReading(GameFile(GetGamePath(), L"tmp_version_map.txt"));
 }

@@ -27,15 +27,6 @@ namespace {
 constexpr char kDefaultPublicIpUrl[] = "https://api.ipify.org";
 constexpr size_t kLongDetailBytes = 128;
 
-bool OpensForReading(const std::wstring& path) {
-  HANDLE file =
-      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    return false;
-  CloseHandle(file);
-  return true;
-}
-
 void OnPublicIpDone(int,
                     int code,
                     const std::string&,
@@ -186,7 +177,7 @@ void PrepareState::ScanGameFiles() {
   for (const auto& [name, on_disk] : data.GetFileNameAliases()) {
     std::wstring source = game_folder + tbase::UTF8ToUTF16(name);
     std::wstring target = game_folder + on_disk;
-    if (OpensForReading(source) && !OpensForReading(target))
+    if (FileOpensForReading(source) && !FileOpensForReading(target))
       CopyFileW(source.c_str(), target.c_str(), FALSE);
   }
   local_map_key = kLocalGameVersion;

@@ -11,15 +11,6 @@
 
 namespace {
 
-bool OpensForReading(const std::wstring& path) {
-  HANDLE file =
-      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    return false;
-  CloseHandle(file);
-  return true;
-}
-
 std::wstring GameFile(const std::wstring& game_path, const wchar_t* name) {
   return NormalizeDirPathW(game_path, true) + name;
 }
@@ -45,11 +36,11 @@ void LauncherData::RepairGame() {
   std::wstring game_path = GetGamePath();
   for (const auto& [name, on_disk] : GetFileNameAliases()) {
     std::wstring path = NormalizeDirPathW(game_path, true) + on_disk;
-    if (OpensForReading(path))
+    if (FileOpensForReading(path))
       DeleteFileW(path.c_str());
   }
   std::wstring map = GameFile(game_path, L"version_map.txt");
-  if (OpensForReading(map))
+  if (FileOpensForReading(map))
     DeleteFileW(map.c_str());
   StartGameCheck(false, true);
 }

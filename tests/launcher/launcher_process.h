@@ -114,12 +114,9 @@ class ChildProcess {
   std::vector<std::string> lines_;
 };
 
-// Starts program with the words (the program's own name first) in folder, with the environment
-// of this process changed by overrides (an empty value removes a variable).
-inline ChildProcess StartChild(const std::string& program,
-                               const std::vector<std::string>& words,
-                               const std::string& folder,
-                               const std::map<std::string, std::string>& overrides) {
+// The environment of this process changed by overrides (an empty value removes a variable).
+inline std::map<std::string, std::string> EnvironmentWith(
+    const std::map<std::string, std::string>& overrides) {
   std::map<std::string, std::string> environment;
   for (char** entry = environ; *entry; ++entry) {
     std::string text = *entry;
@@ -133,6 +130,16 @@ inline ChildProcess StartChild(const std::string& program,
     else
       environment[name] = value;
   }
+  return environment;
+}
+
+// Starts program with the words (the program's own name first) in folder, with the environment
+// of this process changed by overrides.
+inline ChildProcess StartChild(const std::string& program,
+                               const std::vector<std::string>& words,
+                               const std::string& folder,
+                               const std::map<std::string, std::string>& overrides) {
+  std::map<std::string, std::string> environment = EnvironmentWith(overrides);
   std::vector<std::string> texts;
   for (const auto& [name, value] : environment)
     texts.push_back(name + "=" + value);

@@ -170,24 +170,6 @@ class LauncherRun {
   }
 
  private:
-  static std::map<std::string, std::string> EnvironmentWith(
-      const std::map<std::string, std::string>& overrides) {
-    std::map<std::string, std::string> environment;
-    for (char** entry = environ; *entry; ++entry) {
-      std::string text = *entry;
-      size_t equals = text.find('=');
-      if (equals != std::string::npos)
-        environment[text.substr(0, equals)] = text.substr(equals + 1);
-    }
-    for (const auto& [name, value] : overrides) {
-      if (value.empty())
-        environment.erase(name);
-      else
-        environment[name] = value;
-    }
-    return environment;
-  }
-
   // Reads lines until done() holds (true), the output ends or the deadline passes (false).
   template <typename Done>
   bool WaitUntil(int seconds, Done done) {
