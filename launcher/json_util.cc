@@ -2,11 +2,11 @@
 
 #include <climits>
 #include <cwchar>
-#include <memory>
 #include <sstream>
 
 #include "base/string_printf.h"
 #include "launcher/file_util.h"
+#include "platform/win32/json_document.h"
 
 namespace {
 
@@ -65,11 +65,7 @@ bool LeadingNumber(const std::string& part, int& number) {
 bool ParseJson(const std::string& text, Json::Value& value, std::string& errors) {
   if (text.empty())
     return false;
-  Json::CharReaderBuilder builder;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  errors.clear();
-  bool parsed = reader->parse(text.data(), text.data() + text.size(), &value, &errors);
-  return parsed && errors.empty();
+  return ParseJsonDocument(text, value, errors);
 }
 
 bool FindJsonMember(const Json::Value& value, const std::string& name, Json::Value& out) {

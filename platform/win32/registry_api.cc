@@ -4,13 +4,13 @@
 
 #include <cerrno>
 #include <cstring>
-#include <memory>
 #include <mutex>
 #include <sstream>
 
 #include "platform/win32/atomic_file.h"
 #include "platform/win32/autostart_file.h"
 #include "platform/win32/error_codes.h"
+#include "platform/win32/json_document.h"
 #include "platform/win32/native_path.h"
 #include "platform/win32/system_facts.h"
 #include "platform/win32/user_folders.h"
@@ -86,14 +86,10 @@ LSTATUS LoadStore(Json::Value& store) {
   std::string text;
   if (path.empty() || !ReadSmallFile(path, text))
     return ERROR_SUCCESS;
-  Json::CharReaderBuilder builder;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   std::string errors;
   Json::Value parsed;
-  if (!reader->parse(text.data(), text.data() + text.size(), &parsed, &errors) ||
-      !parsed.isObject()) {
+  if (!ParseJsonDocument(text, parsed, errors) || !parsed.isObject())
     return ERROR_BADDB;
-  }
   store = parsed;
   return ERROR_SUCCESS;
 }

@@ -24,6 +24,24 @@ TEST(ParseJson, EmptyAndBrokenTextsFailWithAMessage) {
   EXPECT_EQ(value["a"].asInt(), 1);
 }
 
+TEST(ParseJson, DeepNestingIsRefusedWithAMessageAndNothingThrows) {
+  const std::string nested_arrays = std::string(5000, '[') + std::string(5000, ']');
+  std::string nested_objects;
+  for (int i = 0; i < 5000; ++i)
+    nested_objects += "{\"a\":";
+  nested_objects += "1" + std::string(5000, '}');
+  for (const std::string& text : {nested_arrays, nested_objects}) {
+    Json::Value value;
+    std::string errors;
+    EXPECT_FALSE(ParseJson(text, value, errors));
+    EXPECT_FALSE(errors.empty());
+  }
+  // Files and answers of the usual shape still parse.
+  Json::Value value;
+  std::string errors;
+  EXPECT_TRUE(ParseJson(std::string(20, '[') + std::string(20, ']'), value, errors)) << errors;
+}
+
 TEST(FindJsonMember, SearchesArraysOfObjectsButNotNestedObjects) {
   Json::Value answer = Parse(R"({
     "code": 0,

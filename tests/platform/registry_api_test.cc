@@ -137,11 +137,15 @@ TEST_F(RegistryTest, UnknownAndReadOnlyKeys) {
 }
 
 TEST_F(RegistryTest, ADamagedStoreIsNeverOverwritten) {
-  dir_.WriteFile("config/ZORLauncher/registry.json", "{ not json");
-  EXPECT_EQ(Read(kFontsKey, "Loma (TrueType)"), "<missing>");
-  EXPECT_EQ(SetString(kFontsKey, L"Loma (TrueType)", L"LomaN.ttf"), ERROR_BADDB);
-  EXPECT_EQ(Delete(kFontsKey, L"Loma (TrueType)"), ERROR_BADDB);
-  EXPECT_EQ(dir_.ReadFile("config/ZORLauncher/registry.json"), "{ not json");
+  const std::string deep = "{\"a\": " + std::string(5000, '[') + std::string(5000, ']') + "}";
+  for (const std::string& damaged : {std::string("{ not json"), std::string("[]"), deep}) {
+    SCOPED_TRACE(damaged.substr(0, 20));
+    dir_.WriteFile("config/ZORLauncher/registry.json", damaged);
+    EXPECT_EQ(Read(kFontsKey, "Loma (TrueType)"), "<missing>");
+    EXPECT_EQ(SetString(kFontsKey, L"Loma (TrueType)", L"LomaN.ttf"), ERROR_BADDB);
+    EXPECT_EQ(Delete(kFontsKey, L"Loma (TrueType)"), ERROR_BADDB);
+    EXPECT_EQ(dir_.ReadFile("config/ZORLauncher/registry.json"), damaged);
+  }
 }
 
 TEST_F(RegistryTest, TheRunValueWritesAndRemovesTheAutostartEntry) {
