@@ -57,6 +57,16 @@ bool ParseVersionMap(const std::string& text, VersionMap& map, std::string& erro
   Json::Value root;
   if (!ParseJson(text, root, error))
     return false;
+  // Anything but an object would read as an empty map, and an empty map means "download all".
+  if (!root.isObject()) {
+    error = "version map is not a JSON object";
+    return false;
+  }
+  const Json::Value& list = root["list"];
+  if (!list.isNull() && !list.isObject()) {
+    error = "version map's list is not a JSON object";
+    return false;
+  }
   VersionMap parsed;
   VersionMapFromJson(root, parsed);
   if (!ValidateVersionMap(parsed, error))
