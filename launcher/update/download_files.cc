@@ -9,6 +9,7 @@
 #include "launcher/file_util.h"
 #include "launcher/launcher_data.h"
 #include "launcher/update/download_manager.h"
+#include "launcher/update/server_url.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/error_codes.h"
 #include "platform/win32/file_api.h"
@@ -36,10 +37,6 @@ void TruncateLocalFile(const std::string& path) {
                             nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file != INVALID_HANDLE_VALUE)
     CloseHandle(file);
-}
-
-bool IsHttpsUrl(const std::string& url) {
-  return url.size() >= 6 && strncasecmp(url.c_str(), "https:", 6) == 0;
 }
 
 uint32_t ReducedTick() {
@@ -265,7 +262,7 @@ bool DownloadManager::StartTask(DownloadTask* task, std::string& error) {
     }
     task->easy = handle_pool.front();
     handle_pool.pop_front();
-    std::string url = JoinUrl(current_servers[task->mirror], task->url_path);
+    std::string url = JoinUrl(current_servers[task->mirror], EncodeUrlPath(task->url_path));
     if (LauncherData::GetInstance().use_web_extra_param)
       url += "?t=" + std::to_string(now_tick);
     CURL* easy = task->easy;

@@ -6,6 +6,7 @@
 
 #include "launcher/file_util.h"
 #include "launcher/launcher_data.h"
+#include "launcher/update/server_url.h"
 #include "platform/win32/file_api.h"
 #include "platform/win32/handle.h"
 
@@ -32,10 +33,6 @@ const char* const kDefaultDirectoryServers[] = {
 
 size_t WriteTaskData(char* buffer, size_t size, size_t count, void* task);
 int TaskProgress(void* task, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
-
-bool StartsWithHttps(const std::string& url) {
-  return url.size() >= 6 && strncasecmp(url.c_str(), "https:", 6) == 0;
-}
 
 }  // namespace
 
@@ -106,12 +103,9 @@ DownloadManager::~DownloadManager() {
 void DownloadManager::Init() {
   LauncherData& data = LauncherData::GetInstance();
   callback_url = data.callback_url.empty() ? kDefaultCallbackUrl : data.callback_url;
-  directory_servers.clear();
-  if (!data.gate_urls.empty())
-    directory_servers = data.gate_urls;
-  else
-    directory_servers.assign(std::begin(kDefaultDirectoryServers),
-                             std::end(kDefaultDirectoryServers));
+  std::vector<std::string> directory = data.gate_urls;
+  if (directory.empty())
+    directory.assign(std::begin(kDefaultDirectoryServers), std::end(kDefaultDirectoryServers));
   track_url = kDefaultTrackUrl;
   multi_handle.reset(curl_multi_init());
   curl_multi_setopt(multi_handle.get(), CURLMOPT_PIPELINING, CURLPIPE_MULTIPLEX);
@@ -132,6 +126,7 @@ void DownloadManager::Init() {
                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (trace != INVALID_HANDLE_VALUE)
     CloseHandle(trace);
+  directory_servers = KeepAddresses(directory);
 }
 
 void DownloadManager::Stop() {
@@ -153,7 +148,15 @@ void DownloadManager::Stop() {
 
 void DownloadManager::SetCdnList(const std::vector<std::string>& list) {
   const std::vector<std::string>& local = LauncherData::GetInstance().dlc_urls;
-  cdn_servers = local.empty() ? list : local;
+  cdn_servers = KeepAddresses(local.empty() ? list : local);
+}
+
+std::vector<std::string> DownloadManager::KeepAddresses(const std::vector<std::string>& list) {
+  std::vector<std::string> refused;
+  std::vector<std::string> kept = KeepServerAddresses(list, refused);
+  for (const std::string& address : refused)
+    Trace("refused server address:(" + address + ")\n");
+  return kept;
 }
 
 void DownloadManager::FillHandlePool() {
@@ -212,8 +215,7 @@ void DownloadManager::LoadCaBundle(const std::string& ca_file) {
 // Only http and https, never from https down to http, always verified.
 void DownloadManager::ApplyTransferSafety(CURL* easy, const std::string& url) const {
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
-                   StartsWithHttps(url) ? "https" : "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, IsHttpsUrl(url) ? "https" : "http,https");
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   if (ca_bundle.empty())

@@ -154,6 +154,8 @@ class DownloadManager {
   void PostToMainWindow(UINT message, WPARAM wparam, LPARAM lparam);
   void LoadCaBundle(const std::string& ca_file);
   void ApplyTransferSafety(CURL* easy, const std::string& url) const;
+  // The list without what is not an http or https address; the refused ones are traced.
+  std::vector<std::string> KeepAddresses(const std::vector<std::string>& list);
 
   DownloadTask* NewTask(int index,
                         const std::string& url_path,

@@ -49,6 +49,23 @@ TEST_F(ChunkedDownloadTest, SplitsAtThirtyTwoMebibytesAndVerifies) {
   EXPECT_EQ(progress.back().lparam, kChunkSize + 1);
 }
 
+TEST_F(ChunkedDownloadTest, NamesThatAreNotUrlSafeAreAskedForByTheirOwnName) {
+  const std::vector<std::string> names = {"a b.txt", "a#b.txt", "dir x/100%?.txt",
+                                          "\xc3\xa9t\xc3\xa9.txt"};
+  for (size_t i = 0; i < names.size(); ++i) {
+    std::string content = PatternBytes(1000 + i, static_cast<uint32_t>(i));
+    Download(names[i], Publish(names[i], content), static_cast<int64_t>(content.size()),
+             static_cast<int>(i));
+  }
+  ASSERT_TRUE(RunUntilReported(names.size()));
+  for (const FileResult& result : results) {
+    SCOPED_TRACE(result.url_path);
+    EXPECT_EQ(result.code, 0) << result.message;
+  }
+  for (size_t i = 0; i < names.size(); ++i)
+    EXPECT_EQ(ReadLocal(names[i]), PatternBytes(1000 + i, static_cast<uint32_t>(i)));
+}
+
 TEST_F(ChunkedDownloadTest, ExactChunkSizeIsOneRequest) {
   std::string content = PatternBytes(kChunkSize, 2);
   std::string md5 = Publish("exact.bin", content);

@@ -6,6 +6,7 @@
 
 #include "launcher/launcher_data.h"
 #include "launcher/update/download_manager.h"
+#include "launcher/update/server_url.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -25,6 +26,28 @@ TEST(JoinUrlTest, AddsOneSeparator) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(JoinUrl(c.base, c.path), c.url) << c.base << " + " << c.path;
+}
+
+TEST(ServerUrlTest, OnlyHttpAndHttpsAddressesWithAHostAreServers) {
+  for (const char* address : {"http://h", "https://h:8443/base/", "HTTPS://H/"})
+    EXPECT_TRUE(IsServerAddress(address)) << address;
+  for (const char* address : {"", "bare", "launcher_version_map.txt", "ftp://h/", "file:///etc/",
+                              "http://", "https:///x", "http://h /", "//h/"}) {
+    EXPECT_FALSE(IsServerAddress(address)) << address;
+  }
+}
+
+TEST(ServerUrlTest, EncodesEverySegmentButKeepsTheSeparators) {
+  struct Case {
+    std::string path;
+    std::string encoded;
+  };
+  const std::vector<Case> cases = {
+      {"TARN_Data/level0", "TARN_Data/level0"}, {"a b.txt", "a%20b.txt"}, {"a#b.txt", "a%23b.txt"},
+      {"d/100%?x=1&y", "d/100%25%3Fx%3D1%26y"}, {"\xc3\xa9", "%C3%A9"},   {"a\\b~-_.", "a%5Cb~-_."},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(EncodeUrlPath(c.path), c.encoded) << c.path;
 }
 
 class DownloadManagerInitTest : public ::testing::Test {
@@ -91,6 +114,18 @@ TEST_F(DownloadManagerInitTest, LocalContentServersWinOverTheGivenList) {
   manager().SetCdnList({"http://remote/"});
   EXPECT_EQ(manager().cdn_servers, (std::vector<std::string>{"http://local/"}));
   LauncherData::GetInstance().dlc_urls.clear();
+}
+
+TEST_F(DownloadManagerInitTest, AddressesThatAreNotUrlsAreRefusedBeforeAnyRequest) {
+  LauncherData& data = LauncherData::GetInstance();
+  data.gate_urls = {"", "get"};
+  manager().Init();
+  EXPECT_TRUE(manager().directory_servers.empty());
+  manager().SetCdnList({"", "cdn", "http://remote/"});
+  EXPECT_EQ(manager().cdn_servers, (std::vector<std::string>{"http://remote/"}));
+  EXPECT_NE(temp.ReadFile("save/dltrace.log").find("refused server address:(cdn)"),
+            std::string::npos);
+  data.gate_urls.clear();
 }
 
 TEST_F(DownloadManagerInitTest, PoolGrowsByFiveWhenItRunsDry) {
