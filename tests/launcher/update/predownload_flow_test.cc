@@ -232,6 +232,28 @@ TEST_F(PreDownloadFlowTest, FailedAnswersEndWithTheirTextAndClearTheRequest) {
          ServeNext("version_map.txt", "{ broken");
        },
        L"PreDlc parse remote Failed: :"},
+      {"next map not an object",
+       [this] {
+         NamePreDownloadServers(true);
+         ServeNext("version_map.txt", "[]");
+       },
+       L"PreDlc parse remote Failed: :"},
+      {"deeply nested pre-download answer, so the gate is asked",
+       [this] {
+         PreDownloadAnswer answer;
+         answer.raw_text = std::string(5000, '[') + std::string(5000, ']');
+         mirror_a->SetPreDownloadAnswer(answer);
+         NamePreDownloadServers(false);
+         ServeNext("version_map.txt", "{ broken");
+       },
+       L"PreDlc parse remote Failed: :"},
+      {"deeply nested gate answer",
+       [this] {
+         DirectoryAnswer answer;
+         answer.raw_text = std::string(5000, '[') + std::string(5000, ']');
+         mirror_a->SetDirectoryAnswer(answer);
+       },
+       L"PreDlc parse gate dlcAddr Failed:"},
       {"next version is the installed one",
        [this] {
          NamePreDownloadServers(false);

@@ -28,6 +28,11 @@ std::vector<LPARAM> Values(const std::vector<WindowMessage>& messages) {
   return values;
 }
 
+// An array nested far deeper than any answer, which a recursive reader would not survive.
+std::string DeeplyNested(size_t depth = 5000) {
+  return std::string(depth, '[') + std::string(depth, ']');
+}
+
 bool StartsWith(const std::wstring& text, const std::wstring& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
 }
@@ -248,6 +253,12 @@ TEST_F(UpdateFlowTest, HostileRemoteVersionMapIsRefusedBeforeAnythingIsWritten) 
           "\", \"size\": 1}}",
       "{\"version\": [1, 0, 1], \"list\": {\"a\\\\..\\\\..\\\\x\": {\"md5\": \"" + md5 +
           "\", \"size\": 1}}}",
+      "[]",
+      "5",
+      "\"text\"",
+      "{\"version\": {\"md5\": \"1_0_1\"}, \"list\": []}",
+      "{\"version\": {\"md5\": \"1_0_1\"}, \"list\": 7}",
+      DeeplyNested(),
   };
   const std::string& bad_version = maps[3];  // launcher versions never become paths
   for (int mode : {kUpdateModeGame, kUpdateModeLauncher}) {
@@ -289,6 +300,8 @@ TEST_F(UpdateFlowTest, BrokenGateAnswersFailTheGameCheckWithTheirText) {
       {"{\"DlcAddr\": {\"a\": 1}}", L"Invalid DlcAddr({\"DlcAddr\": {\"a\": 1}})"},
       {"{\"DlcAddr\": [[\"nested\"]]}", L"Invalid DlcAddr"},
       {"[1, 2]", L"Invalid DlcAddr"},
+      {DeeplyNested(), L"Parse Failed:"},
+      {"{\"DlcAddr\": " + DeeplyNested() + "}", L"Parse Failed:"},
       {"{\"Other\": 1}", L"Invalid DlcAddr"},
       {long_junk, L"(The information has been saved to file:exception/response.txt)"},
   };
@@ -322,7 +335,8 @@ TEST_F(UpdateFlowTest, GateAnswerCarryingTheGameMapSkipsItsFetchUnlessItIsUnusab
   };
   const std::string good = MapText("1_0_1", kFreshGame);
   const std::string hostile = "{\"../x\": {\"md5\": \"" + Md5Of("x") + "\", \"size\": 1}}";
-  for (const Case& test : {Case{good, 0}, Case{hostile, 1}, Case{"no map", 1}}) {
+  for (const Case& test : {Case{good, 0}, Case{hostile, 1}, Case{"no map", 1}, Case{"[]", 1},
+                           Case{"\"text\"", 1}, Case{DeeplyNested(), 1}}) {
     SCOPED_TRACE(test.cdn);
     TearDown();
     SetUp();
@@ -513,6 +527,8 @@ TEST_F(UpdateFlowTest, LauncherGateAnswersOfTheWrongShapeEndTheCheckQuietly) {
       "{\"NoOthers\": 1}",
       "{\"Others\": {\"DlcAddr\": \"x\"}}",
       "{\"Others\": \"[1]\"}",
+      "{\"Others\": \"" + DeeplyNested() + "\"}",
+      "{\"Others\": " + DeeplyNested() + "}",
       "{\"Others\": \"{\\\"PatchOption\\\": 1}\"}",
       "{\"Others\": \"{\\\"DlcAddr\\\": [{\\\"a\\\": 1}]}\"}",
       "{\"Others\": \"{\\\"DlcAddr\\\": \\\"x\\\", \\\"ForceUpdateLauncher\\\": [1]}\"}",
