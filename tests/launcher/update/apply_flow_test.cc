@@ -18,8 +18,10 @@
 namespace {
 
 // Records its words beside itself; started as the game, it proves the file went in as a program.
+// The record appears by rename, so a test that sees it sees all of it.
 const std::string kRecordingGame =
-    "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args.txt\"\n";
+    "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args.tmp\"\n"
+    "mv \"$(dirname \"$0\")/args.tmp\" \"$(dirname \"$0\")/args.txt\"\n";
 
 std::string Patch(const std::string& from, const std::string& to) {
   std::string payload, container, error;
