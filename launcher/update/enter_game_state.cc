@@ -159,14 +159,13 @@ void EnterGameState::Tick() {
   Request(1, BuildPreDownloadUrl(), true);
 }
 
-// One synchronous request of the poll; a request that cannot even start fails like one that
-// failed on every server, so the poll never waits for an answer that will not come.
+// One synchronous request of the poll. Its answer, or its failure when there is no server to
+// ask, arrives before it returns, so the poll never waits for an answer that will not come.
 void EnterGameState::Request(int phase, const std::string& path, bool directory) {
   DownloadManager& manager = DownloadManager::GetInstance();
   poll_phase = phase;
   manager.current_servers = directory ? manager.directory_servers : manager.cdn_servers;
-  if (!manager.DownloadMemory(path, "", OnStateRequestDone, kStateEnterGame))
-    OnRequestDone(-1, path, nullptr, 0, "no server");
+  manager.DownloadMemory(path, "", OnStateRequestDone, kStateEnterGame);
 }
 
 void EnterGameState::OnRequestDone(int code,

@@ -12,6 +12,7 @@
 
 #include "launcher/app_messages.h"
 #include "launcher/launcher_data.h"
+#include "launcher/update/download_manager.h"
 #include "launcher/update/state.h"
 #include "platform/win32/clock.h"
 #include "tests/launcher/update/update_flow_fixture.h"
@@ -216,9 +217,13 @@ TEST_F(PreDownloadFlowTest, FailedAnswersEndWithTheirTextAndClearTheRequest) {
     const char* what;
     std::function<void()> arrange;
     std::wstring detail_part;  // empty: ends silently
+    std::function<void()> on_worker_after_start = nullptr;
   };
   const std::vector<Case> cases = {
       {"no pre-download servers anywhere", [] {}, L""},
+      // The failed query falls back to the gate once; the gate's failure is the one shown.
+      {"no directory servers", [] {}, L"Failed:DownloadMemory URL is empty(get/urls?",
+       [] { DownloadManager::GetInstance().directory_servers.clear(); }},
       {"broken gate answer",
        [this] {
          DirectoryAnswer answer;
@@ -256,6 +261,8 @@ TEST_F(PreDownloadFlowTest, FailedAnswersEndWithTheirTextAndClearTheRequest) {
     SetUp();
     test.arrange();
     StartWorker();
+    if (test.on_worker_after_start)
+      flow->OnWorker(test.on_worker_after_start);
     LauncherData::GetInstance().predownload_resume = true;
     LauncherData::GetInstance().StartPreDownload();
     flow->Settle();
