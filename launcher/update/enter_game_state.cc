@@ -156,7 +156,18 @@ void EnterGameState::Tick() {
       return;
   }
   LastPollTick = now;
+  Poll();
+}
+
+// The whole poll runs inside its first request. It borrows the manager's server lists: a
+// pre-download beside it goes on asking the servers it found.
+void EnterGameState::Poll() {
+  DownloadManager& manager = DownloadManager::GetInstance();
+  std::vector<std::string> current_servers = manager.current_servers;
+  std::vector<std::string> cdn_servers = manager.cdn_servers;
   Request(1, BuildPreDownloadUrl(), true);
+  manager.current_servers = std::move(current_servers);
+  manager.cdn_servers = std::move(cdn_servers);
 }
 
 // One synchronous request of the poll. Its answer, or its failure when there is no server to
