@@ -350,15 +350,13 @@ void RestartForLauncherUpdate() {
   HWND window = data.main_window;
   if (!window || !IsWindow(window))
     return;
-  bool replace_launcher = data.launcher_replace_pending;
   // Whatever the exit path would start is started here instead, so it starts once.
-  if (data.fonts_reinstall_pending) {
+  bool replace_launcher = data.launcher_replace_pending.exchange(false);
+  data.deferred_files_pending = false;
+  if (data.fonts_reinstall_pending.exchange(false)) {
     std::map<std::wstring, DWORD> failures;
     UninstallFonts(failures);
   }
-  data.launcher_replace_pending = false;
-  data.deferred_files_pending = false;
-  data.fonts_reinstall_pending = false;
   PostMessageW(window, WM_CLOSE, 0, 0);
   std::wstring name, folder = tbase::GetModuleFilePath(nullptr);
   SplitPathW(folder, folder, name);
