@@ -196,10 +196,10 @@ class LauncherData : public ServerConfig {
   bool state_machine_started = false;
   bool first_run = false;
   std::atomic<bool> ask_close_option{false};
-  bool launcher_replace_pending = false;
+  std::atomic<bool> launcher_replace_pending{false};
   std::atomic<bool> prompt_launcher_restart{true};
-  bool deferred_files_pending = false;
-  bool fonts_reinstall_pending = false;
+  std::atomic<bool> deferred_files_pending{false};
+  std::atomic<bool> fonts_reinstall_pending{false};
   std::atomic<bool> force_update_launcher{false};
   std::atomic<int> resources_zip_state{0};  // 0 unchanged, -1 deleted for a download, 1 replaced
   std::atomic<bool> language_changed{false};

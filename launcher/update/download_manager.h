@@ -63,19 +63,28 @@ class DownloadManager {
                     int mirror);
   void Tick();
 
-  // Synchronous requests, blocking the worker for their duration.
+  // Synchronous requests, blocking the worker for their duration. Each reports a failure one way
+  // only, as said below; a caller reports it on nothing else. Once the manager stops, a request in
+  // flight is aborted and nothing is reported.
+
+  // False, without a call of the callback, when there is no server to ask: the caller reports
+  // that itself. True otherwise, and the callback tells every other outcome.
   bool ProbeFile(const std::string& path,
                  const std::string& body,
                  ProbeDoneCallback callback,
                  int user);
+  // Every outcome reaches the callback, the lack of a server too (code -1). The value returned
+  // (false without a server) is no second report: callers do not act on it.
   bool DownloadMemory(const std::string& path,
                       const std::string& body,
                       MemoryDoneCallback callback,
                       int user);
+  // Every outcome reaches the callback; always true.
   bool DownloadMemoryFromUrl(const std::string& url,
                              const std::string& body,
                              MemoryDoneCallback callback,
                              int user);
+  // Reports nothing: a body that fails to send is lost.
   void SendJson(const std::string& body, const std::string& url);
   void PostJson(const std::string& body, const std::string& url, bool immediate);
   void SendQueuedPost();

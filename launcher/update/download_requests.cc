@@ -49,6 +49,18 @@ size_t EndProbeBody(char*, size_t, size_t, void* user) {
   return 0;
 }
 
+// A request in flight ends as soon as the manager stops, so that shutdown never waits for a
+// server that stalls.
+int AbortWhenStopped(void* manager, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<DownloadManager*>(manager)->running ? 0 : 1;
+}
+
+void AbortOnStop(CURL* easy, DownloadManager* manager) {
+  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, AbortWhenStopped);
+  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, manager);
+}
+
 void SetKeepAlive(CURL* easy) {
   curl_easy_setopt(easy, CURLOPT_TCP_KEEPALIVE, 1L);
   curl_easy_setopt(easy, CURLOPT_TCP_KEEPIDLE, 120L);
@@ -96,6 +108,7 @@ void DownloadManager::SetRequestOptions(CURL* easy,
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  AbortOnStop(easy, this);
   if (body.empty())
     return;
   curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
@@ -270,6 +283,7 @@ void DownloadManager::SendJson(const std::string& body, const std::string& url) 
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 6L);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT, 6L);
+    AbortOnStop(easy, this);
     if (!as_query) {
       curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.c_str());
       curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));

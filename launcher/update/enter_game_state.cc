@@ -156,17 +156,27 @@ void EnterGameState::Tick() {
       return;
   }
   LastPollTick = now;
-  Request(1, BuildPreDownloadUrl(), true);
+  Poll();
 }
 
-// One synchronous request of the poll; a request that cannot even start fails like one that
-// failed on every server, so the poll never waits for an answer that will not come.
+// The whole poll runs inside its first request. It borrows the manager's server lists: a
+// pre-download beside it goes on asking the servers it found.
+void EnterGameState::Poll() {
+  DownloadManager& manager = DownloadManager::GetInstance();
+  std::vector<std::string> current_servers = manager.current_servers;
+  std::vector<std::string> cdn_servers = manager.cdn_servers;
+  Request(1, BuildPreDownloadUrl(), true);
+  manager.current_servers = std::move(current_servers);
+  manager.cdn_servers = std::move(cdn_servers);
+}
+
+// One synchronous request of the poll. Its answer, or its failure when there is no server to
+// ask, arrives before it returns, so the poll never waits for an answer that will not come.
 void EnterGameState::Request(int phase, const std::string& path, bool directory) {
   DownloadManager& manager = DownloadManager::GetInstance();
   poll_phase = phase;
   manager.current_servers = directory ? manager.directory_servers : manager.cdn_servers;
-  if (!manager.DownloadMemory(path, "", OnStateRequestDone, kStateEnterGame))
-    OnRequestDone(-1, path, nullptr, 0, "no server");
+  manager.DownloadMemory(path, "", OnStateRequestDone, kStateEnterGame);
 }
 
 void EnterGameState::OnRequestDone(int code,
@@ -340,15 +350,13 @@ void RestartForLauncherUpdate() {
   HWND window = data.main_window;
   if (!window || !IsWindow(window))
     return;
-  bool replace_launcher = data.launcher_replace_pending;
   // Whatever the exit path would start is started here instead, so it starts once.
-  if (data.fonts_reinstall_pending) {
+  bool replace_launcher = data.launcher_replace_pending.exchange(false);
+  data.deferred_files_pending = false;
+  if (data.fonts_reinstall_pending.exchange(false)) {
     std::map<std::wstring, DWORD> failures;
     UninstallFonts(failures);
   }
-  data.launcher_replace_pending = false;
-  data.deferred_files_pending = false;
-  data.fonts_reinstall_pending = false;
   PostMessageW(window, WM_CLOSE, 0, 0);
   std::wstring name, folder = tbase::GetModuleFilePath(nullptr);
   SplitPathW(folder, folder, name);

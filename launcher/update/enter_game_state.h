@@ -41,6 +41,7 @@ class EnterGameState : public State {
  private:
   bool OfferLauncherRestart();
   void StartGame();
+  void Poll();
   void Request(int phase, const std::string& path, bool directory);
   void OnPollAddresses(const std::string& text);
   void OnPollGate(const std::string& text);

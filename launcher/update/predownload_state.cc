@@ -84,12 +84,11 @@ void PreDownloadState::Enter(State*) {
   LauncherData::GetInstance().PostToMainWindow(kMsgPreDlcPage, 2, 0);
 }
 
-// A request that cannot even start fails like one that failed on every server.
+// The answer, or the failure when there is no server to ask, arrives through the routing.
 void PreDownloadState::Request(const std::string& path, bool directory) {
   DownloadManager& manager = DownloadManager::GetInstance();
   manager.current_servers = directory ? manager.directory_servers : manager.cdn_servers;
-  if (!manager.DownloadMemory(path, "", OnPreDownloadRequestDone, kStatePreDownload))
-    OnRequestDone(-1, path, nullptr, 0, "no server");
+  manager.DownloadMemory(path, "", OnPreDownloadRequestDone, kStatePreDownload);
 }
 
 void PreDownloadState::Tick() {

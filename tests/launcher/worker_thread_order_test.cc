@@ -1,9 +1,14 @@
 // The worker's start-up is complete when its start returns, its first tick installs the
-// launcher check once, and its clean-up takes down what its start set up.
+// launcher check once, and its clean-up takes down what its start set up; the single flags that
+// both threads touch are atomic words.
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <thread>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -67,5 +72,34 @@ TEST(WorkerThreadOrderTest, StartIsCompleteOnReturnAndCleanupUndoesIt) {
   EXPECT_EQ(data.current_state_id, -1);
   EXPECT_EQ(VersionKeysPresent(data), 0u);
 }
+
+template <typename Member>
+constexpr bool kIsAtomicFlag = std::is_same_v<Member, std::atomic<bool>>;
+
+#define FLAG(name) std::make_pair(#name, kIsAtomicFlag<decltype(LauncherData::name)>)
+
+// The worker sets these while the UI thread reads or clears them (the restart box, the
+// buttons, the exit), or the other way round.
+TEST(WorkerThreadOrderTest, FlagsThatCrossThreadsAreAtomic) {
+  const std::vector<std::pair<const char*, bool>> flags = {
+      FLAG(launcher_replace_pending),
+      FLAG(deferred_files_pending),
+      FLAG(fonts_reinstall_pending),
+      FLAG(prompt_launcher_restart),
+      FLAG(force_update_launcher),
+      FLAG(enter_game_after_update),
+      FLAG(update_blocked),
+      FLAG(msgbox_open),
+      FLAG(msgbox_shown),
+      FLAG(predownload_resume),
+      FLAG(predownload_user_paused),
+      FLAG(predlc_check),
+      FLAG(delete_log_txt),
+  };
+  for (const auto& [name, atomic] : flags)
+    EXPECT_TRUE(atomic) << name;
+}
+
+#undef FLAG
 
 }  // namespace

@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -218,6 +222,51 @@ TEST_F(DownloadRequestsTest, QueuedPostsDrainOneAtATimeInUrlOrder) {
   EXPECT_EQ(bodies, (std::vector<std::string>{"{\"n\":3}", "{\"n\":1}", "{\"n\":2}"}));
   manager().PostJson("{\"n\":4}", first, true);
   EXPECT_EQ(mirror_a->Requests().size(), 4u);
+}
+
+// Shutdown clears `running` from the UI thread while the worker may be inside a request whose
+// server sent its headers and then nothing.
+TEST_F(DownloadRequestsTest, StopEndsARequestStalledAfterItsHeaders) {
+  struct Case {
+    const char* name;
+    std::function<void()> request;
+    int own_timeout_seconds;
+  };
+  Publish("stalled.json", "{\"a\": 1}");
+  std::string url = mirror_a->BaseUrl() + "stalled.json";
+  const std::vector<Case> cases = {
+      {"probe", [&] { manager().ProbeFile("stalled.json", "", OnProbe, 1); }, 60},
+      {"memory fetch", [&] { manager().DownloadMemory("stalled.json", "", OnMemory, 1); }, 60},
+      {"single url", [&] { manager().DownloadMemoryFromUrl(url, "", OnMemory, 1); }, 8},
+      {"post", [&] { manager().SendJson("{}", url); }, 6},
+  };
+  int stalls = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RestartManager();
+    manager().current_servers = {mirror_a->BaseUrl()};
+    answer = Answer();
+    mirror_a->SetGlobalFault(ServerFault{.stall_after = 0});
+    bool stalled = false;
+    ++stalls;
+    std::chrono::steady_clock::time_point stopped_at;
+    std::thread stopper([&] {
+      stalled = mirror_a->WaitForStalls(stalls, 30000);
+      stopped_at = std::chrono::steady_clock::now();
+      manager().running = false;
+    });
+    c.request();
+    auto returned_at = std::chrono::steady_clock::now();
+    stopper.join();
+    mirror_a->ClearFaults();
+    mirror_a->ReleaseStalls();
+    ASSERT_TRUE(stalled);
+    // Well above the second it takes, and below the request's own time-out, which would
+    // otherwise end it.
+    auto bound = std::chrono::seconds(std::min(10, c.own_timeout_seconds / 2));
+    EXPECT_LT(returned_at - stopped_at, bound);
+    EXPECT_EQ(answer.calls, 0);
+  }
 }
 
 TEST_F(DownloadRequestsTest, StopDropsQueuedPosts) {

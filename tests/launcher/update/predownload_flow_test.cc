@@ -12,6 +12,7 @@
 
 #include "launcher/app_messages.h"
 #include "launcher/launcher_data.h"
+#include "launcher/update/download_manager.h"
 #include "launcher/update/state.h"
 #include "platform/win32/clock.h"
 #include "tests/launcher/update/update_flow_fixture.h"
@@ -216,9 +217,13 @@ TEST_F(PreDownloadFlowTest, FailedAnswersEndWithTheirTextAndClearTheRequest) {
     const char* what;
     std::function<void()> arrange;
     std::wstring detail_part;  // empty: ends silently
+    std::function<void()> on_worker_after_start = nullptr;
   };
   const std::vector<Case> cases = {
       {"no pre-download servers anywhere", [] {}, L""},
+      // The failed query falls back to the gate once; the gate's failure is the one shown.
+      {"no directory servers", [] {}, L"Failed:DownloadMemory URL is empty(get/urls?",
+       [] { DownloadManager::GetInstance().directory_servers.clear(); }},
       {"broken gate answer",
        [this] {
          DirectoryAnswer answer;
@@ -278,6 +283,8 @@ TEST_F(PreDownloadFlowTest, FailedAnswersEndWithTheirTextAndClearTheRequest) {
     SetUp();
     test.arrange();
     StartWorker();
+    if (test.on_worker_after_start)
+      flow->OnWorker(test.on_worker_after_start);
     LauncherData::GetInstance().predownload_resume = true;
     LauncherData::GetInstance().StartPreDownload();
     flow->Settle();
@@ -366,4 +373,42 @@ TEST_F(PreDownloadFlowTest, NoInstalledGameIsNeverPolled) {
   for (int i = 0; i < 20; ++i)
     flow->Tick();
   EXPECT_EQ(mirror_a->RequestsFor("/pre_download").size(), 0u);
+}
+
+TEST_F(PreDownloadFlowTest, IdlePollDuringTheDownloadLeavesItsServersAlone) {
+  // Six new files: five start at once, the sixth waits until the stalled first one ends.
+  FileSet next_files = kInstalled;
+  for (int i = 1; i <= 6; ++i)
+    next_files["n" + std::to_string(i) + ".txt"] = "new file " + std::to_string(i);
+  NamePreDownloadServers(true);
+  ServeNextGame("1_0_1", next_files);
+  ServerFault stall;
+  stall.stall_after = 0;
+  next->SetFault("/n1.txt", stall);
+  InstallTestClock(1000);
+  StartWorker();
+  LauncherData& data = LauncherData::GetInstance();
+  data.StartGameCheck(false, true);
+  flow->Settle();
+  ASSERT_TRUE(flow->TickUntilState(kStateEnterGame));
+  data.predownload_resume = true;
+  data.StartPreDownload();
+  flow->Settle();
+  ASSERT_TRUE(flow->TickUntil([this] { return next->WaitForStalls(1, 0); }));
+
+  // The poll comes due while the sixth file waits.
+  AdvanceTestClock(31 * 60 * 1000);
+  flow->Tick();
+  EXPECT_EQ(mirror_a->RequestsFor("/pre_download").size(), 2u);
+  next->ReleaseStalls();
+  ASSERT_TRUE(flow->TickUntil([] { return !LauncherData::GetInstance().predownload_state; }));
+  flow->Settle();
+
+  EXPECT_TRUE(flow->Boxes().empty());
+  for (int i = 1; i <= 6; ++i) {
+    const std::string& content = next_files.at("n" + std::to_string(i) + ".txt");
+    EXPECT_EQ(Stored(Md5Of(content)), content) << i;
+  }
+  EXPECT_EQ(RequestCount("/n6.txt"), 0u);
+  EXPECT_EQ(Stored("predownload_version_map.txt"), MapText("1_0_1", next_files));
 }
