@@ -6,10 +6,10 @@
 
 #include "analytics/local_ip_address.h"
 #include "base/file_path.h"
-#include "launcher/device_id.h"
-#include "launcher/file_util.h"
-#include "launcher/registry_helpers.h"
-#include "launcher/system_info.h"
+#include "launcher/files/file_util.h"
+#include "launcher/system/device_id.h"
+#include "launcher/system/registry_helpers.h"
+#include "launcher/system/system_info.h"
 
 namespace {
 

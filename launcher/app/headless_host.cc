@@ -1,4 +1,4 @@
-#include "launcher/headless_host.h"
+#include "launcher/app/headless_host.h"
 
 #include <atomic>
 #include <cinttypes>
@@ -7,11 +7,11 @@
 
 #include "base/code_page_conversion.h"
 #include "base/thread_registry.h"
-#include "launcher/app_messages.h"
-#include "launcher/file_util.h"
-#include "launcher/game_process.h"
-#include "launcher/game_windows.h"
-#include "launcher/launcher_data.h"
+#include "launcher/data/app_messages.h"
+#include "launcher/data/launcher_data.h"
+#include "launcher/files/file_util.h"
+#include "launcher/game/game_process.h"
+#include "launcher/game/game_windows.h"
 #include "launcher/update/patch_cancel_flag.h"
 #include "launcher/update/state.h"
 #include "platform/win32/console_api.h"

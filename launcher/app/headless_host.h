@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "launcher/message_box_request.h"
+#include "launcher/data/message_box_request.h"
 #include "platform/win32/window_api.h"
 
 class HeadlessHost : public MessageBoxPresenter {

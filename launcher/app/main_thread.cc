@@ -1,4 +1,4 @@
-#include "launcher/main_thread.h"
+#include "launcher/app/main_thread.h"
 
 #include <map>
 
@@ -6,13 +6,13 @@
 #include "base/thread_registry.h"
 #include "base/thread_tls_record.h"
 #include "base/time_delta.h"
-#include "launcher/app_messages.h"
-#include "launcher/fonts.h"
-#include "launcher/launcher_data.h"
-#include "launcher/misc_thread.h"
-#include "launcher/process_launch.h"
-#include "launcher/regional_config.h"
-#include "launcher/ui_startup.h"
+#include "launcher/app/misc_thread.h"
+#include "launcher/app/ui_startup.h"
+#include "launcher/data/app_messages.h"
+#include "launcher/data/launcher_data.h"
+#include "launcher/data/regional_config.h"
+#include "launcher/system/fonts.h"
+#include "launcher/system/process_launch.h"
 #include "launcher/update/download_manager.h"
 
 MainThread::MainThread(std::function<void()> create_main_window)

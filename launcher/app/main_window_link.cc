@@ -1,8 +1,8 @@
 // The main window's registration: the target of PostToMainWindow and the mark by which a second
 // launcher finds the first.
 
-#include "launcher/launcher_data.h"
-#include "launcher/single_instance.h"
+#include "launcher/app/single_instance.h"
+#include "launcher/data/launcher_data.h"
 #include "platform/win32/top_level_window_api.h"
 
 void LauncherData::SetMainWindow(HWND window) {

@@ -1,10 +1,10 @@
-#include "launcher/misc_thread.h"
+#include "launcher/app/misc_thread.h"
 
 #include <functional>
 
 #include "base/thread_registry.h"
 #include "base/time_delta.h"
-#include "launcher/launcher_data.h"
+#include "launcher/data/launcher_data.h"
 #include "launcher/update/download_manager.h"
 #include "launcher/update/prepare_state.h"
 #include "launcher/update/state.h"

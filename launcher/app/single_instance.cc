@@ -1,6 +1,6 @@
-#include "launcher/single_instance.h"
+#include "launcher/app/single_instance.h"
 
-#include "launcher/app_messages.h"
+#include "launcher/data/app_messages.h"
 #include "platform/win32/error_codes.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/named_object_api.h"

@@ -1,13 +1,13 @@
-#include "launcher/startup.h"
+#include "launcher/app/startup.h"
 
 #include <algorithm>
 #include <cwctype>
 
 #include "base/string_printf.h"
-#include "launcher/deferred_update.h"
-#include "launcher/process_launch.h"
-#include "launcher/startup_values.h"
-#include "launcher/version_map_tools.h"
+#include "launcher/system/deferred_update.h"
+#include "launcher/system/process_launch.h"
+#include "launcher/system/startup_values.h"
+#include "launcher/versions/version_map_tools.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/environment_api.h"
 #include "platform/win32/file_api.h"

@@ -1,4 +1,4 @@
-#include "launcher/ui_startup.h"
+#include "launcher/app/ui_startup.h"
 
 #include <mutex>
 

@@ -1,4 +1,4 @@
-#include "launcher/analytics_service.h"
+#include "launcher/data/analytics_service.h"
 
 #include <atomic>
 

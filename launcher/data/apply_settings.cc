@@ -1,8 +1,8 @@
 // LauncherData::ApplySettings: the settings window's edited copy takes effect, change by change.
 
 #include "base/thread_registry.h"
-#include "launcher/launcher_data.h"
-#include "launcher/run_at_startup.h"
+#include "launcher/data/launcher_data.h"
+#include "launcher/system/run_at_startup.h"
 #include "launcher/update/download_manager.h"
 
 namespace {

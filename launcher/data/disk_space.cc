@@ -1,14 +1,14 @@
 // The free-space checks before a game update and before an install or a start. The language
 // texts are looked up on the UI thread, where the table cannot be reloaded under them.
 
-#include "launcher/disk_space.h"
+#include "launcher/data/disk_space.h"
 #include "base/file_path.h"
 #include "base/string_printf.h"
 #include "base/string_util.h"
 #include "base/thread_registry.h"
-#include "launcher/file_util.h"
-#include "launcher/launcher_data.h"
-#include "launcher/message_box_request.h"
+#include "launcher/data/launcher_data.h"
+#include "launcher/data/message_box_request.h"
+#include "launcher/files/file_util.h"
 #include "ui/core/language_table.h"
 
 namespace {

@@ -1,15 +1,15 @@
-#include "launcher/launcher_data.h"
+#include "launcher/data/launcher_data.h"
 
 #include <cstring>
 
 #include "base/code_page_conversion.h"
 #include "base/file_path.h"
 #include "base/thread_registry.h"
-#include "launcher/analytics_service.h"
-#include "launcher/app_messages.h"
-#include "launcher/file_util.h"
-#include "launcher/fonts.h"
-#include "launcher/startup_values.h"
+#include "launcher/data/analytics_service.h"
+#include "launcher/data/app_messages.h"
+#include "launcher/files/file_util.h"
+#include "launcher/system/fonts.h"
+#include "launcher/system/startup_values.h"
 #include "launcher/update/download_manager.h"
 #include "launcher/update/state.h"
 #include "platform/win32/file_api.h"

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "launcher/launcher_settings.h"
-#include "launcher/server_config.h"
-#include "launcher/version_map.h"
+#include "launcher/data/launcher_settings.h"
+#include "launcher/data/server_config.h"
+#include "launcher/versions/version_map.h"
 #include "platform/win32/window_api.h"
 #include "platform/win32/windows_types.h"
 

@@ -4,9 +4,9 @@
 #include <limits>
 
 #include "base/code_page_conversion.h"
-#include "launcher/file_util.h"
-#include "launcher/json_util.h"
-#include "launcher/launcher_data.h"
+#include "launcher/data/launcher_data.h"
+#include "launcher/files/file_util.h"
+#include "launcher/files/json_util.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <tuple>
 
 #include "base/code_page_conversion.h"
-#include "launcher/file_util.h"
-#include "launcher/json_util.h"
-#include "launcher/launcher_data.h"
-#include "launcher/update_path_validator.h"
+#include "launcher/data/launcher_data.h"
+#include "launcher/files/file_util.h"
+#include "launcher/files/json_util.h"
+#include "launcher/versions/update_path_validator.h"
 #include "platform/win32/file_api.h"
 #include "platform/win32/handle.h"
 

@@ -1,7 +1,7 @@
-#include "launcher/message_box_request.h"
+#include "launcher/data/message_box_request.h"
 
 #include "base/thread_registry.h"
-#include "launcher/launcher_data.h"
+#include "launcher/data/launcher_data.h"
 
 namespace {
 

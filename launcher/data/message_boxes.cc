@@ -1,8 +1,8 @@
 // The message-box posters of LauncherData: any thread asks, the UI thread shows.
 
 #include "base/thread_registry.h"
-#include "launcher/launcher_data.h"
-#include "launcher/message_box_request.h"
+#include "launcher/data/launcher_data.h"
+#include "launcher/data/message_box_request.h"
 
 void LauncherData::ShowMsgBox(ui::Window* owner,
                               const std::wstring& title_id,

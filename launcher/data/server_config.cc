@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "launcher/file_util.h"
-#include "launcher/json_util.h"
-#include "launcher/launcher_data.h"
+#include "launcher/data/launcher_data.h"
+#include "launcher/files/file_util.h"
+#include "launcher/files/json_util.h"
 
 namespace {
 

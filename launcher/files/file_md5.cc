@@ -1,4 +1,4 @@
-#include "launcher/file_md5.h"
+#include "launcher/files/file_md5.h"
 
 #include <cstring>
 

@@ -1,11 +1,11 @@
-#include "launcher/json_util.h"
+#include "launcher/files/json_util.h"
 
 #include <climits>
 #include <cwchar>
 #include <sstream>
 
 #include "base/string_printf.h"
-#include "launcher/file_util.h"
+#include "launcher/files/file_util.h"
 #include "platform/win32/json_document.h"
 
 namespace {

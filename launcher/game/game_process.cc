@@ -1,12 +1,12 @@
-#include "launcher/game_process.h"
+#include "launcher/game/game_process.h"
 
 #include <cstdlib>
 
 #include "base/code_page_conversion.h"
 #include "base/string_util.h"
-#include "launcher/file_util.h"
-#include "launcher/launcher_data.h"
-#include "launcher/startup_values.h"
+#include "launcher/data/launcher_data.h"
+#include "launcher/files/file_util.h"
+#include "launcher/system/startup_values.h"
 #include "platform/win32/error_codes.h"
 #include "platform/win32/file_api.h"
 #include "platform/win32/handle.h"

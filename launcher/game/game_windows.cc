@@ -1,11 +1,11 @@
-#include "launcher/game_windows.h"
+#include "launcher/game/game_windows.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "base/thread_registry.h"
-#include "launcher/file_util.h"
-#include "launcher/launcher_data.h"
+#include "launcher/data/launcher_data.h"
+#include "launcher/files/file_util.h"
 #include "platform/win32/file_api.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/process_api.h"

@@ -1,4 +1,4 @@
-#include "launcher/deferred_update.h"
+#include "launcher/system/deferred_update.h"
 
 #include <map>
 #include <string>
@@ -6,10 +6,10 @@
 
 #include "base/code_page_conversion.h"
 #include "base/string_printf.h"
-#include "launcher/file_util.h"
-#include "launcher/fonts.h"
-#include "launcher/json_util.h"
-#include "launcher/update_path_validator.h"
+#include "launcher/files/file_util.h"
+#include "launcher/files/json_util.h"
+#include "launcher/system/fonts.h"
+#include "launcher/versions/update_path_validator.h"
 #include "platform/win32/error_codes.h"
 #include "platform/win32/file_api.h"
 #include "platform/win32/font_api.h"

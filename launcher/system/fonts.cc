@@ -1,14 +1,14 @@
-#include "launcher/fonts.h"
+#include "launcher/system/fonts.h"
 
 #include <cstdio>
 
 #include "base/code_page_conversion.h"
-#include "launcher/deferred_update.h"
-#include "launcher/file_md5.h"
-#include "launcher/file_util.h"
-#include "launcher/registry_helpers.h"
-#include "launcher/startup_values.h"
-#include "launcher/ui_font_faces.h"
+#include "launcher/files/file_md5.h"
+#include "launcher/files/file_util.h"
+#include "launcher/system/deferred_update.h"
+#include "launcher/system/registry_helpers.h"
+#include "launcher/system/startup_values.h"
+#include "launcher/system/ui_font_faces.h"
 #include "platform/win32/error_codes.h"
 #include "platform/win32/file_api.h"
 #include "platform/win32/font_api.h"

@@ -1,7 +1,7 @@
-#include "launcher/process_launch.h"
+#include "launcher/system/process_launch.h"
 
 #include "base/file_path.h"
-#include "launcher/file_util.h"
+#include "launcher/files/file_util.h"
 #include "platform/win32/file_api.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/process_api.h"

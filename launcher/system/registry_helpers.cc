@@ -1,4 +1,4 @@
-#include "launcher/registry_helpers.h"
+#include "launcher/system/registry_helpers.h"
 
 #include <cstring>
 #include <cwchar>

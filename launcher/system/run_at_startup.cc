@@ -1,7 +1,7 @@
-#include "launcher/run_at_startup.h"
+#include "launcher/system/run_at_startup.h"
 
 #include "base/file_path.h"
-#include "launcher/registry_helpers.h"
+#include "launcher/system/registry_helpers.h"
 #include "platform/win32/error_codes.h"
 #include "platform/win32/registry_api.h"
 

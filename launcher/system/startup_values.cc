@@ -1,4 +1,4 @@
-#include "launcher/startup_values.h"
+#include "launcher/system/startup_values.h"
 
 #include <cwchar>
 

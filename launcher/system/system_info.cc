@@ -1,9 +1,9 @@
-#include "launcher/system_info.h"
+#include "launcher/system/system_info.h"
 
 #include <chrono>
 
 #include "base/string_printf.h"
-#include "launcher/registry_helpers.h"
+#include "launcher/system/registry_helpers.h"
 
 namespace {
 

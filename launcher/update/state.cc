@@ -4,9 +4,9 @@
 
 #include "base/code_page_conversion.h"
 #include "base/thread_registry.h"
-#include "launcher/device_id.h"
-#include "launcher/launcher_data.h"
-#include "launcher/message_box_request.h"
+#include "launcher/data/launcher_data.h"
+#include "launcher/data/message_box_request.h"
+#include "launcher/system/device_id.h"
 #include "launcher/update/download_manager.h"
 #include "launcher/update/enter_game_state.h"
 

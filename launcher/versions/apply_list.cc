@@ -1,7 +1,7 @@
-#include "launcher/apply_list.h"
+#include "launcher/versions/apply_list.h"
 
-#include "launcher/file_util.h"
-#include "launcher/json_util.h"
+#include "launcher/files/file_util.h"
+#include "launcher/files/json_util.h"
 
 bool ReadApplyList(const std::string& path, ApplyList& out) {
   std::string text, error;

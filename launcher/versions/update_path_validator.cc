@@ -1,4 +1,4 @@
-#include "launcher/update_path_validator.h"
+#include "launcher/versions/update_path_validator.h"
 
 namespace {
 

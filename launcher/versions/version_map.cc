@@ -1,11 +1,11 @@
-#include "launcher/version_map.h"
+#include "launcher/versions/version_map.h"
 
 #include <memory>
 #include <tuple>
 
-#include "launcher/file_util.h"
-#include "launcher/json_util.h"
-#include "launcher/update_path_validator.h"
+#include "launcher/files/file_util.h"
+#include "launcher/files/json_util.h"
+#include "launcher/versions/update_path_validator.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "launcher/version_map_tools.h"
+#include "launcher/versions/version_map_tools.h"
 
 #include <vector>
 
 #include "base/code_page_conversion.h"
-#include "launcher/file_md5.h"
-#include "launcher/file_util.h"
-#include "launcher/json_util.h"
+#include "launcher/files/file_md5.h"
+#include "launcher/files/file_util.h"
+#include "launcher/files/json_util.h"
 #include "platform/win32/file_api.h"
 
 namespace {

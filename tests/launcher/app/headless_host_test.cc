@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "base/thread_registry.h"
-#include "launcher/app_messages.h"
-#include "launcher/headless_host.h"
-#include "launcher/launcher_data.h"
-#include "launcher/message_box_request.h"
+#include "launcher/app/headless_host.h"
+#include "launcher/data/app_messages.h"
+#include "launcher/data/launcher_data.h"
+#include "launcher/data/message_box_request.h"
 #include "launcher/update/state.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_thread.h"

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "launcher/game_process.h"
-#include "launcher/startup.h"
-#include "launcher/startup_values.h"
+#include "launcher/app/startup.h"
+#include "launcher/game/game_process.h"
+#include "launcher/system/startup_values.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/named_object_api.h"
 #include "tests/support/temp_dir.h"

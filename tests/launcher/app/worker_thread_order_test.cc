@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "base/thread_registry.h"
-#include "launcher/launcher_data.h"
-#include "launcher/misc_thread.h"
+#include "launcher/app/misc_thread.h"
+#include "launcher/data/launcher_data.h"
 #include "launcher/update/state.h"
 #include "tests/support/temp_dir.h"
 

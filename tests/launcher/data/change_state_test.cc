@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/launcher_data.h"
+#include "launcher/data/launcher_data.h"
 #include "launcher/update/state.h"
 
 namespace {

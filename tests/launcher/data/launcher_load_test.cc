@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "launcher/file_util.h"
-#include "launcher/launcher_data.h"
-#include "launcher/startup_values.h"
+#include "launcher/data/launcher_data.h"
+#include "launcher/files/file_util.h"
+#include "launcher/system/startup_values.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

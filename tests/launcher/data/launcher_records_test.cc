@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "launcher/launcher_data.h"
+#include "launcher/data/launcher_data.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

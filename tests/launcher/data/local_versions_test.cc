@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "launcher/launcher_data.h"
+#include "launcher/data/launcher_data.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

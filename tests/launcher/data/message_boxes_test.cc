@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "base/thread_registry.h"
-#include "launcher/launcher_data.h"
-#include "launcher/message_box_request.h"
+#include "launcher/data/launcher_data.h"
+#include "launcher/data/message_box_request.h"
 #include "tests/support/test_thread.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "launcher/regional_config.h"
+#include "launcher/data/regional_config.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "base/code_page_conversion.h"
-#include "launcher/launcher_data.h"
+#include "launcher/data/launcher_data.h"
 #include "platform/win32/shell_api.h"
 #include "tests/support/temp_dir.h"
 #include "ui/core/global_manager.h"

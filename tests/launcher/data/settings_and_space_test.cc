@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "base/thread_registry.h"
-#include "launcher/analytics_service.h"
-#include "launcher/disk_space.h"
-#include "launcher/launcher_data.h"
-#include "launcher/message_box_request.h"
+#include "launcher/data/analytics_service.h"
+#include "launcher/data/disk_space.h"
+#include "launcher/data/launcher_data.h"
+#include "launcher/data/message_box_request.h"
 #include "platform/win32/file_api.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_thread.h"

@@ -1,4 +1,4 @@
-#include "launcher/file_util.h"
+#include "launcher/files/file_util.h"
 
 #include <gtest/gtest.h>
 

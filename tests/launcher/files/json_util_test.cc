@@ -1,4 +1,4 @@
-#include "launcher/json_util.h"
+#include "launcher/files/json_util.h"
 
 #include <gtest/gtest.h>
 

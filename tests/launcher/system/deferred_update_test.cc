@@ -1,4 +1,4 @@
-#include "launcher/deferred_update.h"
+#include "launcher/system/deferred_update.h"
 
 #include <gtest/gtest.h>
 

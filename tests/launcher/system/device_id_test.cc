@@ -1,4 +1,4 @@
-#include "launcher/device_id.h"
+#include "launcher/system/device_id.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "launcher/fonts.h"
+#include "launcher/system/fonts.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -6,9 +6,9 @@
 #include <map>
 #include <string>
 
-#include "launcher/registry_helpers.h"
-#include "launcher/startup_values.h"
-#include "launcher/ui_font_faces.h"
+#include "launcher/system/registry_helpers.h"
+#include "launcher/system/startup_values.h"
+#include "launcher/system/ui_font_faces.h"
 #include "platform/win32/font_api.h"
 #include "platform/win32/resource_table.h"
 #include "tests/platform/scoped_user_folders.h"

@@ -1,4 +1,4 @@
-#include "launcher/process_launch.h"
+#include "launcher/system/process_launch.h"
 
 #include <gtest/gtest.h>
 

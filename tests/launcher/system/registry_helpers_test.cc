@@ -1,8 +1,8 @@
-#include "launcher/registry_helpers.h"
+#include "launcher/system/registry_helpers.h"
 
 #include <gtest/gtest.h>
 
-#include "launcher/system_info.h"
+#include "launcher/system/system_info.h"
 #include "platform/win32/system_facts.h"
 #include "tests/platform/scoped_user_folders.h"
 #include "tests/support/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "launcher/apply_list.h"
+#include "launcher/versions/apply_list.h"
 
 #include <gtest/gtest.h>
 

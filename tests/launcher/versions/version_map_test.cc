@@ -1,9 +1,9 @@
-#include "launcher/version_map.h"
+#include "launcher/versions/version_map.h"
 
 #include <gtest/gtest.h>
 
 #include "base/code_page_conversion.h"
-#include "launcher/update_path_validator.h"
+#include "launcher/versions/update_path_validator.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

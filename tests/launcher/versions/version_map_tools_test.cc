@@ -1,8 +1,8 @@
-#include "launcher/version_map_tools.h"
+#include "launcher/versions/version_map_tools.h"
 
 #include <gtest/gtest.h>
 
-#include "launcher/json_util.h"
+#include "launcher/files/json_util.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
