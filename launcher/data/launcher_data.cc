@@ -6,12 +6,10 @@
 #include "base/file_path.h"
 #include "base/thread_registry.h"
 #include "launcher/data/analytics_service.h"
-#include "launcher/data/app_messages.h"
 #include "launcher/data/state_base.h"
 #include "launcher/files/file_util.h"
 #include "launcher/system/fonts.h"
 #include "launcher/system/startup_values.h"
-#include "launcher/update/download_manager.h"
 #include "platform/win32/file_api.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/system_info_api.h"
@@ -153,43 +151,6 @@ void LauncherData::ApplyStartupLanguage() {
   settings.language = known ? kLanguageCodes[settings.languageType] : "en";
 }
 
-void LauncherData::StartWorker() {
-  DownloadManager::GetInstance().Init();
-  launcher_replace_pending = false;
-  deferred_files_pending = false;
-  fonts_reinstall_pending = false;
-  prompt_launcher_restart = true;
-  resources_zip_state = 0;
-  language_changed = false;
-  enter_game_after_update = false;
-  for (const char* key : kVersionKeys)
-    ResetVersionMap(key);
-  std::vector<std::string> folders;
-  ListSubfolders(GetPreDownloadDirA(), folders);
-  {
-    std::lock_guard<std::recursive_mutex> guard(lock);
-    predownload_versions = folders;
-  }
-  LoadLauncherVersion();
-  LoadGameVersion();
-}
-
-void LauncherData::StopWorker() {
-  DownloadManager::GetInstance().Stop();
-  if (current_state) {
-    current_state->Leave(nullptr);
-    current_state.reset();
-    PublishState();
-  }
-  if (predownload_state) {
-    predownload_state.reset();
-    predownload_phase = 0;
-  }
-  DeleteRetiredStates();
-  for (const char* key : kVersionKeys)
-    version_maps.erase(key);
-}
-
 void LauncherData::PublishState() {
   current_state_id = current_state ? current_state->GetId() : -1;
   current_state_mode = current_state ? current_state->mode : 0;
@@ -262,18 +223,4 @@ void LauncherData::TrackSettings(const std::string& autostart_text,
 void LauncherData::TrackUiClick(const std::string& uitype, const std::string& action) {
   if (AnalyticsService* service = GetAnalyticsService())
     service->TrackUiClick(uitype, action);
-}
-
-void LauncherData::ToggleDownloadPause() {
-  ThreadRegistry::PostTask(kThreadMisc, [this] {
-    DownloadManager& manager = DownloadManager::GetInstance();
-    if (manager.paused) {
-      manager.Continue();
-      return;
-    }
-    manager.PauseActiveTransfers();
-    PostToMainWindow(kMsgDownloadPaused, 0, 1);
-    manager.TrackDownloadStep("pause");
-    manager.TrackDownloadResult("15", "click_launch_pause_game", true);
-  });
 }

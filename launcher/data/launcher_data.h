@@ -3,6 +3,9 @@
 // The one process-wide record of the launcher, reached from both framework threads. Members
 // that both threads touch and that are not single words are guarded by `lock`; the words that
 // cross threads are atomic; the update flow's objects belong to the worker thread.
+// The operations that drive a library above this one are defined in it: the worker's set-up and
+// tear-down, the checks and the repair, the pre-download and the download pause in launcher/update,
+// PostToGame in launcher/game, SetMainWindow in launcher/app. No library below those calls them.
 
 #include <atomic>
 #include <cstdint>
