@@ -15,7 +15,9 @@
 #include "launcher/app/single_instance.h"
 #include "launcher/app/startup.h"
 #include "launcher/app/ui_startup.h"
+#include "launcher/data/speed_limit_service.h"
 #include "launcher/game/game_process.h"
+#include "launcher/update/download_manager.h"
 #include "platform/win32/file_api.h"
 #include "platform/win32/ole_api.h"
 
@@ -55,6 +57,8 @@ int wWinMain(const std::vector<std::wstring>& words) {
   InstallAnalytics();
   SetUiLanguageSource(&CurrentUiLanguage);
   SetGameRunningCheck(&IsGameRunning);
+  // The settings reach the download manager through this.
+  SetSpeedLimitService([](int mode) { DownloadManager::GetInstance().ApplySpeedLimit(mode); });
   RunMainThread();
   if (runtime) {
     browser->Shutdown();

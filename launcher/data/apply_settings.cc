@@ -2,8 +2,8 @@
 
 #include "base/thread_registry.h"
 #include "launcher/data/launcher_data.h"
+#include "launcher/data/speed_limit_service.h"
 #include "launcher/system/run_at_startup.h"
-#include "launcher/update/download_manager.h"
 
 namespace {
 
@@ -57,8 +57,7 @@ SettingChanges StoreChanges(LauncherSettings& current, const LauncherSettings& e
 }
 
 void PostSpeedLimit(int mode) {
-  ThreadRegistry::PostTask(kThreadMisc,
-                           [mode] { DownloadManager::GetInstance().ApplySpeedLimit(mode); });
+  ThreadRegistry::PostTask(kThreadMisc, [mode] { ApplySpeedLimitOnWorker(mode); });
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "launcher/data/launcher_data.h"
-#include "launcher/update/state.h"
+#include "launcher/data/state_base.h"
 
 namespace {
 

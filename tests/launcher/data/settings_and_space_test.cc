@@ -8,6 +8,7 @@
 #include "launcher/data/disk_space.h"
 #include "launcher/data/launcher_data.h"
 #include "launcher/data/message_box_request.h"
+#include "launcher/data/speed_limit_service.h"
 #include "platform/win32/file_api.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_thread.h"
@@ -100,6 +101,27 @@ TEST_F(ApplySettingsTest, CloseAndLimitTexts) {
   EXPECT_EQ(analytics_.events[0].close, "2");
   EXPECT_EQ(analytics_.events[0].game_limit, 50);
   EXPECT_EQ(analytics_.events[0].predownload_limit, 0);
+}
+
+TEST_F(ApplySettingsTest, ChangedLimitsReachTheSpeedLimitServiceOnTheWorker) {
+  TestThread worker("MiscThread", kThreadMisc);
+  ASSERT_TRUE(worker.Start());
+  std::vector<int> modes;
+  bool on_worker = true;
+  SetSpeedLimitService([&](int mode) {
+    on_worker = on_worker && ThreadRegistry::CurrentThreadId() == kThreadMisc;
+    modes.push_back(mode);
+  });
+  data_.ApplySettings(data_.settings);
+  LauncherSettings edited = data_.settings;
+  edited.downloadLimit = !edited.downloadLimit;
+  data_.ApplySettings(edited);
+  edited.predlcSpeed += 1;
+  data_.ApplySettings(edited);
+  worker.Flush();
+  SetSpeedLimitService(nullptr);
+  EXPECT_EQ(modes, (std::vector<int>{0, 1}));
+  EXPECT_TRUE(on_worker);
 }
 
 TEST_F(ApplySettingsTest, StartWithTheSystemWritesAndRemovesTheAutostartEntry) {
