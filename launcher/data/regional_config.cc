@@ -4,6 +4,7 @@
 #include "base/thread_registry.h"
 #include "launcher/data/app_messages.h"
 #include "launcher/data/launcher_data.h"
+#include "launcher/data/skin_reload_service.h"
 #include "launcher/files/file_util.h"
 #include "launcher/files/json_util.h"
 #include "platform/win32/shell_api.h"
@@ -128,6 +129,7 @@ void LauncherData::OpenUrl(const std::string& text, bool by_name) {
 void LauncherData::ReloadResources(std::function<void()> completion) {
   bool posted = ThreadRegistry::PostTask(kThreadUI, [this, completion] {
     OpenResourceZip();
+    ReloadSkinThroughService();
     resources_zip_state = 0;
     if (LoadCommonConfig(*this))
       PostToMainWindow(kMsgReloadContent, 0, 0);

@@ -4,12 +4,17 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "base/code_page_conversion.h"
+#include "base/thread_registry.h"
 #include "launcher/data/launcher_data.h"
+#include "launcher/data/skin_reload_service.h"
 #include "platform/win32/shell_api.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_thread.h"
 #include "ui/core/global_manager.h"
 #include "ui/core/language_table.h"
 
@@ -67,6 +72,30 @@ TEST_F(RegionalConfig, CommunityItemsNeedBothImages) {
   EXPECT_EQ(data_.jump_links[2].name, "FAQ");
   EXPECT_EQ(data_.common_links.count("Forum_broken"), 0u);
   EXPECT_EQ(data_.common_links["FAQ"], "https://example.com/faq");
+}
+
+TEST_F(RegionalConfig, ReloadingTheResourcesReloadsTheSkinOnTheUiThreadBeforeTheWorkerHears) {
+  ScopedWorkingDir working(dir_.path());
+  dir_.WriteFile("common_config.json", kConfig);
+  TestThread ui("MainThread", kThreadUI);
+  TestThread worker("MiscThread", kThreadMisc);
+  ASSERT_TRUE(ui.Start());
+  ASSERT_TRUE(worker.Start());
+  std::vector<std::string> journal;
+  ui.RunSync([&] {
+    SetSkinReloadService([&] {
+      bool on_ui = ThreadRegistry::CurrentThreadId() == kThreadUI;
+      journal.push_back(on_ui ? "skin" : "skin elsewhere");
+    });
+  });
+  data_.resources_zip_state = 1;
+  data_.ReloadResources(
+      [&] { journal.push_back("done " + std::to_string(data_.resources_zip_state.load())); });
+  ui.Flush();
+  worker.Flush();
+  ui.RunSync([] { SetSkinReloadService(nullptr); });
+  EXPECT_EQ(journal, (std::vector<std::string>{"skin", "done 0"}));
+  EXPECT_EQ(data_.common_titles["title_main"], L"Spring Event");
 }
 
 TEST_F(RegionalConfig, FaqWithoutItsImageAddsNothingButTheForumStays) {
