@@ -50,7 +50,7 @@ int64_t ContentRangeStart(CURL* easy) {
       !header || !header->value)
     return -1;
   const char* text = header->value;
-  if (strncasecmp(text, "bytes ", 6) != 0)
+  if (!curl_strnequal(text, "bytes ", 6))
     return -1;
   char* end = nullptr;
   long long first = std::strtoll(text + 6, &end, 10);
