@@ -15,9 +15,9 @@ order=(
   ui/core
   launcher/files
   launcher/versions
-  launcher/system
+  launcher/system # above versions: deferred replacement checks its names with their validator
   launcher/data
-  launcher/game
+  launcher/game   # above data: the game's operations work on LauncherData
   launcher/update
   analytics
   ui/render
