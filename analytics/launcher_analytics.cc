@@ -7,7 +7,7 @@
 #include "analytics/settings_event.h"
 #include "analytics/ui_click_event.h"
 #include "base/thread_registry.h"
-#include "launcher/launcher_data.h"
+#include "launcher/data/launcher_data.h"
 
 namespace {
 

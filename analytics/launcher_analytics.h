@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "launcher/analytics_service.h"
+#include "launcher/data/analytics_service.h"
 
 class LauncherAnalytics : public AnalyticsService {
  public:

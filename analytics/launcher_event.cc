@@ -4,9 +4,9 @@
 #include "analytics/analytics_text.h"
 #include "analytics/launcher_snapshot.h"
 #include "base/code_page_conversion.h"
-#include "launcher/launcher_data.h"
+#include "launcher/data/launcher_data.h"
 #include "launcher/update/download_manager.h"
-#include "launcher/version_map.h"
+#include "launcher/versions/version_map.h"
 
 namespace {
 

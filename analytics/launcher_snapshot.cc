@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "launcher/launcher_data.h"
+#include "launcher/data/launcher_data.h"
 
 LauncherSnapshot TakeLauncherSnapshot(LauncherData& data) {
   std::lock_guard<std::recursive_mutex> guard(data.lock);

@@ -2,11 +2,13 @@
 
 #include <vector>
 
+#include "platform/win32/system_info_api.h"
 #include "platform/win32/winsock_api.h"
 
 std::string GetLocalIpAddress() {
   char name[128] = {};
-  if (gethostname(name, sizeof(name) - 1) != 0)
+  DWORD size = sizeof(name);
+  if (!GetComputerNameA(name, &size))
     return "";
   // Only the worker resolves names this way, so the resolver's shared answer is not raced.
   hostent* host = gethostbyname(name);

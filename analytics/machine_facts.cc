@@ -1,15 +1,16 @@
 #include "analytics/machine_facts.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <mutex>
 
 #include "analytics/local_ip_address.h"
+#include "base/code_page_conversion.h"
 #include "base/file_path.h"
-#include "launcher/device_id.h"
-#include "launcher/file_util.h"
-#include "launcher/registry_helpers.h"
-#include "launcher/system_info.h"
+#include "launcher/files/file_util.h"
+#include "launcher/system/device_id.h"
+#include "launcher/system/registry_helpers.h"
+#include "launcher/system/system_info.h"
+#include "platform/win32/environment_api.h"
 
 namespace {
 
@@ -26,10 +27,10 @@ Sources& GetSources() {
 
 // The locale the system formats with: the first of the usual variables that is set.
 std::string SystemLocaleName() {
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0')
-      return value;
+  for (const wchar_t* name : {L"LC_ALL", L"LC_CTYPE", L"LANG"}) {
+    std::wstring value;
+    if (GetEnvironmentText(name, value) && !value.empty())
+      return tbase::UTF16ToUTF8(value);
   }
   return "";
 }

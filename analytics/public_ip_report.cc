@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "analytics/analytics_facts.h"
-#include "launcher/launcher_data.h"
+#include "launcher/data/launcher_data.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "analytics/analytics_facts.h"
 #include "analytics/analytics_text.h"
 #include "analytics/launcher_snapshot.h"
-#include "launcher/launcher_data.h"
+#include "launcher/data/launcher_data.h"
 #include "launcher/update/download_manager.h"
 
 std::string SettingsEvent::Build() const {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "launcher/file_md5.h"
+#include "launcher/files/file_md5.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

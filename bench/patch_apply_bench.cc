@@ -17,7 +17,7 @@
 #include <random>
 #include <string>
 
-#include "launcher/file_md5.h"
+#include "launcher/files/file_md5.h"
 #include "launcher/update/patch_file.h"
 #include "launcher/update/patch_in_memory.h"
 #include "launcher/update/patch_streamed.h"

@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "base/code_page_conversion.h"
-#include "launcher/app_messages.h"
-#include "launcher/file_util.h"
-#include "launcher/json_util.h"
-#include "launcher/launcher_data.h"
+#include "launcher/data/app_messages.h"
+#include "launcher/data/launcher_data.h"
+#include "launcher/files/file_util.h"
+#include "launcher/files/json_util.h"
 #include "launcher/update/download_manager.h"
 #include "launcher/update/enter_game_state.h"
 #include "launcher/update/exception_state.h"
@@ -14,7 +14,7 @@
 #include "launcher/update/patch_cancel_flag.h"
 #include "launcher/update/patch_in_memory.h"
 #include "launcher/update/patch_streamed.h"
-#include "launcher/update_path_validator.h"
+#include "launcher/versions/update_path_validator.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/file_api.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "launcher/apply_list.h"
 #include "launcher/update/state.h"
+#include "launcher/versions/apply_list.h"
 
 class ApplyUpdateState : public State {
  public:

@@ -4,14 +4,14 @@
 
 #include "base/code_page_conversion.h"
 #include "base/thread_registry.h"
-#include "launcher/app_messages.h"
-#include "launcher/apply_list.h"
-#include "launcher/file_util.h"
-#include "launcher/launcher_data.h"
+#include "launcher/data/app_messages.h"
+#include "launcher/data/launcher_data.h"
+#include "launcher/files/file_util.h"
 #include "launcher/update/download_files_state.h"
 #include "launcher/update/enter_game_state.h"
 #include "launcher/update/exception_state.h"
 #include "launcher/update/request_patch_state.h"
+#include "launcher/versions/apply_list.h"
 #include "platform/win32/file_api.h"
 
 namespace {

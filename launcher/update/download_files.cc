@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "base/string_printf.h"
-#include "launcher/file_md5.h"
-#include "launcher/file_util.h"
-#include "launcher/launcher_data.h"
+#include "launcher/data/launcher_data.h"
+#include "launcher/files/file_md5.h"
+#include "launcher/files/file_util.h"
 #include "launcher/update/download_manager.h"
 #include "launcher/update/server_url.h"
 #include "platform/win32/clock.h"
@@ -50,7 +50,7 @@ int64_t ContentRangeStart(CURL* easy) {
       !header || !header->value)
     return -1;
   const char* text = header->value;
-  if (strncasecmp(text, "bytes ", 6) != 0)
+  if (!curl_strnequal(text, "bytes ", 6))
     return -1;
   char* end = nullptr;
   long long first = std::strtoll(text + 6, &end, 10);

@@ -4,8 +4,8 @@
 
 #include <curl/curl.h>
 
-#include "launcher/file_util.h"
-#include "launcher/launcher_data.h"
+#include "launcher/data/launcher_data.h"
+#include "launcher/files/file_util.h"
 #include "launcher/update/server_url.h"
 #include "platform/win32/file_api.h"
 #include "platform/win32/handle.h"

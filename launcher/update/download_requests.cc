@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-#include "launcher/json_util.h"
+#include "launcher/files/json_util.h"
 #include "launcher/update/download_manager.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <curl/curl.h>
 
 #include "base/string_printf.h"
-#include "launcher/app_messages.h"
-#include "launcher/launcher_data.h"
+#include "launcher/data/app_messages.h"
+#include "launcher/data/launcher_data.h"
 #include "launcher/update/download_manager.h"
 #include "platform/win32/clock.h"
 

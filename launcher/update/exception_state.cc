@@ -1,7 +1,7 @@
 #include "launcher/update/exception_state.h"
 
-#include "launcher/app_messages.h"
-#include "launcher/launcher_data.h"
+#include "launcher/data/app_messages.h"
+#include "launcher/data/launcher_data.h"
 
 ExceptionState::ExceptionState(int error_code,
                                const std::string& error_text,

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "base/code_page_conversion.h"
-#include "launcher/file_md5.h"
+#include "launcher/files/file_md5.h"
 #include "platform/win32/file_api.h"
 #include "platform/win32/file_mode.h"
 #include "platform/win32/handle.h"

@@ -7,8 +7,8 @@
 #include <new>
 
 #include "base/string_printf.h"
-#include "launcher/file_md5.h"
-#include "launcher/file_util.h"
+#include "launcher/files/file_md5.h"
+#include "launcher/files/file_util.h"
 #include "launcher/update/patch_file.h"
 #include "launcher/update/patch_format.h"
 #include "launcher/update/patch_paths.h"

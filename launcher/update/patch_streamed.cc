@@ -4,7 +4,7 @@
 #include <memory>
 #include <new>
 
-#include "launcher/file_md5.h"
+#include "launcher/files/file_md5.h"
 #include "launcher/update/patch_block_reader.h"
 #include "launcher/update/patch_cancel_flag.h"
 #include "launcher/update/patch_file.h"

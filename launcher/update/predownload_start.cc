@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "base/thread_registry.h"
-#include "launcher/launcher_data.h"
+#include "launcher/data/launcher_data.h"
 #include "launcher/update/predownload_state.h"
 
 namespace {

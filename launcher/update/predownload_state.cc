@@ -5,12 +5,12 @@
 #include <set>
 
 #include "base/code_page_conversion.h"
-#include "launcher/app_messages.h"
-#include "launcher/apply_list.h"
-#include "launcher/file_util.h"
-#include "launcher/launcher_data.h"
+#include "launcher/data/app_messages.h"
+#include "launcher/data/launcher_data.h"
+#include "launcher/files/file_util.h"
 #include "launcher/update/download_manager.h"
-#include "launcher/update_path_validator.h"
+#include "launcher/versions/apply_list.h"
+#include "launcher/versions/update_path_validator.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/file_api.h"
 #include "ui/core/language_table.h"

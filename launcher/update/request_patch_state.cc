@@ -2,8 +2,8 @@
 
 #include <json/json.h>
 
-#include "launcher/json_util.h"
-#include "launcher/launcher_data.h"
+#include "launcher/data/launcher_data.h"
+#include "launcher/files/json_util.h"
 #include "launcher/update/download_files_state.h"
 #include "launcher/update/download_manager.h"
 #include "launcher/update/enter_game_state.h"

@@ -2,15 +2,15 @@
 
 #include <json/json.h>
 
-#include "launcher/app_messages.h"
-#include "launcher/file_util.h"
-#include "launcher/json_util.h"
-#include "launcher/launcher_data.h"
+#include "launcher/data/app_messages.h"
+#include "launcher/data/launcher_data.h"
+#include "launcher/files/file_util.h"
+#include "launcher/files/json_util.h"
 #include "launcher/update/check_version_state.h"
 #include "launcher/update/download_manager.h"
 #include "launcher/update/enter_game_state.h"
 #include "launcher/update/exception_state.h"
-#include "launcher/update_path_validator.h"
+#include "launcher/versions/update_path_validator.h"
 
 RequestRemoteState::RequestRemoteState(int mode) : State(mode) {}
 

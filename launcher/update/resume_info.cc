@@ -1,7 +1,7 @@
 #include "launcher/update/resume_info.h"
 
-#include "launcher/file_util.h"
-#include "launcher/json_util.h"
+#include "launcher/files/file_util.h"
+#include "launcher/files/json_util.h"
 #include "platform/win32/file_api.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include "base/code_page_conversion.h"
 #include "base/thread_registry.h"
-#include "launcher/file_util.h"
-#include "launcher/launcher_data.h"
+#include "launcher/data/launcher_data.h"
+#include "launcher/files/file_util.h"
 #include "launcher/update/prepare_state.h"
 #include "platform/win32/file_api.h"
 #include "platform/win32/handle.h"

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "launcher/launcher_data.h"
+#include "launcher/data/launcher_data.h"
 #include "launcher/update/download_manager.h"
 
 void AnalyticsTest::SetUp() {

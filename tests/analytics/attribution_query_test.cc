@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/launcher_data.h"
+#include "launcher/data/launcher_data.h"
 #include "tests/analytics/analytics_fixture.h"
 
 namespace {

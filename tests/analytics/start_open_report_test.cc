@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "launcher/analytics_service.h"
-#include "launcher/launcher_data.h"
+#include "launcher/data/analytics_service.h"
+#include "launcher/data/launcher_data.h"
 #include "tests/analytics/analytics_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "base/framework_thread.h"
 #include "base/thread_registry.h"
-#include "launcher/launcher_data.h"
+#include "launcher/data/launcher_data.h"
 #include "launcher/update/download_manager.h"
 #include "tests/analytics/analytics_fixture.h"
 

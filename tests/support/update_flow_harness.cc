@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "base/thread_registry.h"
-#include "launcher/launcher_data.h"
+#include "launcher/data/launcher_data.h"
 #include "launcher/update/download_manager.h"
 #include "launcher/update/state.h"
 #include "platform/win32/window_api.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/message_box_request.h"
+#include "launcher/data/message_box_request.h"
 #include "platform/win32/windows_types.h"
 #include "tests/support/test_thread.h"
 

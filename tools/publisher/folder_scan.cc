@@ -6,7 +6,7 @@
 #include <limits>
 #include <system_error>
 
-#include "launcher/file_md5.h"
+#include "launcher/files/file_md5.h"
 
 namespace fs = std::filesystem;
 

@@ -6,8 +6,8 @@
 #include <system_error>
 #include <tuple>
 
-#include "launcher/file_util.h"
-#include "launcher/json_util.h"
+#include "launcher/files/file_util.h"
+#include "launcher/files/json_util.h"
 #include "tools/publisher/folder_scan.h"
 #include "tools/publisher/patch_tool.h"
 #include "tools/publisher/version_map_text.h"

@@ -2,7 +2,7 @@
 
 #include <json/json.h>
 
-#include "launcher/json_util.h"
+#include "launcher/files/json_util.h"
 
 namespace {
 

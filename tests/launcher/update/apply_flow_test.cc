@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "launcher/app_messages.h"
-#include "launcher/launcher_data.h"
+#include "launcher/data/app_messages.h"
+#include "launcher/data/launcher_data.h"
 #include "launcher/update/state.h"
 #include "tests/launcher/update/update_flow_fixture.h"
 #include "tools/patch_generator/patch_generator.h"

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "launcher/app_messages.h"
-#include "launcher/json_util.h"
-#include "launcher/launcher_data.h"
+#include "launcher/data/app_messages.h"
+#include "launcher/data/launcher_data.h"
+#include "launcher/files/json_util.h"
 #include "launcher/update/download_manager.h"
 #include "tests/launcher/update/download_fixture.h"
 

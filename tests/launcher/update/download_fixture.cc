@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "launcher/file_md5.h"
-#include "launcher/launcher_data.h"
+#include "launcher/data/launcher_data.h"
+#include "launcher/files/file_md5.h"
 #include "launcher/update/download_manager.h"
 
 std::vector<FileResult> DownloadFixture::results;

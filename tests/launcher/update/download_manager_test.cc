@@ -4,7 +4,7 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
-#include "launcher/launcher_data.h"
+#include "launcher/data/launcher_data.h"
 #include "launcher/update/download_manager.h"
 #include "launcher/update/server_url.h"
 #include "tests/support/temp_dir.h"

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "launcher/launcher_data.h"
+#include "launcher/data/launcher_data.h"
 #include "launcher/update/download_manager.h"
 #include "tests/launcher/update/download_fixture.h"
 

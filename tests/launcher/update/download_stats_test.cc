@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "launcher/app_messages.h"
-#include "launcher/launcher_data.h"
+#include "launcher/data/app_messages.h"
+#include "launcher/data/launcher_data.h"
 #include "launcher/update/download_manager.h"
 #include "platform/win32/clock.h"
 #include "tests/support/temp_dir.h"

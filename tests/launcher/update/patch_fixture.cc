@@ -2,7 +2,7 @@
 
 #include <zlib.h>
 
-#include "launcher/file_md5.h"
+#include "launcher/files/file_md5.h"
 #include "launcher/update/patch_format.h"
 
 std::string PatchInteger(int64_t value) {

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "launcher/app_messages.h"
-#include "launcher/launcher_data.h"
+#include "launcher/data/app_messages.h"
+#include "launcher/data/launcher_data.h"
 #include "launcher/update/download_manager.h"
 #include "launcher/update/state.h"
 #include "platform/win32/clock.h"

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "launcher/json_util.h"
+#include "launcher/files/json_util.h"
 #include "launcher/update/download_manager.h"
 #include "tests/launcher/update/download_fixture.h"
 

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "launcher/launcher_data.h"
+#include "launcher/data/launcher_data.h"
 #include "launcher/update/prepare_state.h"
 #include "launcher/update/request_patch_state.h"
 #include "launcher/update/request_remote_state.h"

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "base/code_page_conversion.h"
-#include "launcher/launcher_data.h"
+#include "launcher/data/launcher_data.h"
 #include "launcher/update/state.h"
 #include "tests/support/update_flow_harness.h"
 

@@ -3,8 +3,8 @@
 #include <atomic>
 
 #include "base/code_page_conversion.h"
-#include "launcher/file_md5.h"
-#include "launcher/launcher_data.h"
+#include "launcher/data/launcher_data.h"
+#include "launcher/files/file_md5.h"
 #include "launcher/update/download_manager.h"
 #include "launcher/update/state.h"
 #include "platform/win32/file_api.h"

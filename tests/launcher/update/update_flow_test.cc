@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "base/code_page_conversion.h"
-#include "launcher/app_messages.h"
-#include "launcher/launcher_data.h"
+#include "launcher/data/app_messages.h"
+#include "launcher/data/launcher_data.h"
 #include "launcher/update/download_manager.h"
 #include "launcher/update/state.h"
 #include "tests/launcher/update/update_flow_fixture.h"

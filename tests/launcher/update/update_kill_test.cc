@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "launcher/file_md5.h"
-#include "tests/launcher/launcher_process.h"
+#include "launcher/files/file_md5.h"
+#include "tests/launcher/app/launcher_process.h"
 #include "tests/support/temp_dir.h"
 #include "tools/content_server/content_server.h"
 #include "tools/patch_generator/patch_generator.h"

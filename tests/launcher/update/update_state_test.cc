@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "launcher/device_id.h"
-#include "launcher/launcher_data.h"
+#include "launcher/data/launcher_data.h"
+#include "launcher/system/device_id.h"
 #include "launcher/update/download_files_state.h"
 #include "launcher/update/download_manager.h"
 #include "launcher/update/state.h"

@@ -9,12 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "base/thread_registry.h"
-#include "launcher/app_messages.h"
-#include "launcher/game_process.h"
-#include "launcher/game_windows.h"
-#include "launcher/launcher_data.h"
+#include "launcher/data/app_messages.h"
+#include "launcher/data/launcher_data.h"
+#include "launcher/game/game_process.h"
+#include "launcher/game/game_windows.h"
 #include "platform/win32/top_level_window_api.h"
-#include "tests/launcher/launcher_process.h"
+#include "tests/launcher/app/launcher_process.h"
 #include "tests/support/test_thread.h"
 
 namespace {

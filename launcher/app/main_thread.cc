@@ -1,0 +1,75 @@
+#include "launcher/app/main_thread.h"
+
+#include <map>
+
+#include "base/code_page_conversion.h"
+#include "base/thread_registry.h"
+#include "base/thread_tls_record.h"
+#include "base/time_delta.h"
+#include "launcher/app/misc_thread.h"
+#include "launcher/app/ui_startup.h"
+#include "launcher/data/app_messages.h"
+#include "launcher/data/launcher_data.h"
+#include "launcher/data/regional_config.h"
+#include "launcher/system/fonts.h"
+#include "launcher/system/process_launch.h"
+#include "launcher/update/download_manager.h"
+
+MainThread::MainThread(std::function<void()> create_main_window)
+    : tbase::FrameworkThread("MainThread"), create_main_window_(std::move(create_main_window)) {}
+
+MainThread::~MainThread() = default;
+
+void MainThread::Init() {
+  LauncherData& data = LauncherData::GetInstance();
+  data.Load();
+  ThreadRegistry::RegisterThread(kThreadUI);
+  misc_thread_ = std::make_unique<MiscThread>();
+  // Returns once the worker's Init is done, so the worker is set up before any UI exists.
+  if (!misc_thread_->message_loop())
+    misc_thread_->StartWithLoop(kDefaultLoop);
+  std::wstring language;
+  tbase::MBCSToUnicode(data.GetSettings().language, language);
+  OpenResourceZip();
+  StartUiGlobalResources(L"resources\\", L"themes\\default", language);
+  LoadCommonConfig(data);
+  ThreadRegistry::PostRepeatedTask(
+      kThreadUI, ToWeakCallback(std::function<void()>([this] { PostPreDlcTimer(); })),
+      tbase::TimeDelta::FromMicroseconds(kPreDlcTimerMicroseconds), -1);
+  if (create_main_window_)
+    create_main_window_();
+}
+
+void MainThread::PostPreDlcTimer() {
+  LauncherData::GetInstance().PostToMainWindow(kMsgPreDlcTimer, 0, 0);
+}
+
+void MainThread::Cleanup() {
+  ShutdownUiGlobalResources();
+  LauncherData::GetInstance().SaveDownloadRecord();
+  DownloadManager::GetInstance().running = false;
+  StopWorker();
+  if (tbase::ThreadTlsRecord* record = tbase::GetThreadTlsRecord())
+    record->quit_requested = true;
+  ThreadRegistry::UnregisterThread();
+  StartPendingReplacement();
+}
+
+void MainThread::StopWorker() {
+  if (!misc_thread_)
+    return;
+  misc_thread_->Stop();
+  misc_thread_.reset();
+}
+
+void MainThread::StartPendingReplacement() {
+  LauncherData& data = LauncherData::GetInstance();
+  if (!data.launcher_replace_pending && !data.deferred_files_pending &&
+      !data.fonts_reinstall_pending)
+    return;
+  if (data.fonts_reinstall_pending) {
+    std::map<std::wstring, DWORD> failures;
+    UninstallFonts(failures);
+  }
+  StartSelfReplace(L"", data.launcher_replace_pending);
+}

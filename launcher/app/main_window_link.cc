@@ -1,0 +1,17 @@
+// The main window's registration: the target of PostToMainWindow and the mark by which a second
+// launcher finds the first.
+
+#include "launcher/app/single_instance.h"
+#include "launcher/data/launcher_data.h"
+#include "platform/win32/top_level_window_api.h"
+
+void LauncherData::SetMainWindow(HWND window) {
+  if (!window) {
+    if (main_window)
+      RemovePropW(main_window, kSingleInstanceName);
+    main_window = nullptr;
+    return;
+  }
+  main_window = window;
+  SetPropW(window, kSingleInstanceName, reinterpret_cast<HANDLE>(window));
+}

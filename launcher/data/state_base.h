@@ -1,0 +1,66 @@
+#pragma once
+
+// The base of every step of the update flow. LauncherData owns the current state and the
+// pre-download state, so the base sits here beside it; the update engine derives the steps. States
+// live on the worker thread; each decides its successor itself and installs it with
+// LauncherData::ChangeState.
+
+#include <functional>
+#include <string>
+
+// What a state works on.
+enum UpdateMode : int {
+  kUpdateModeLauncher = 0,  // the launcher's own files in the launcher folder
+  kUpdateModeGame = 1,      // the game installation in "gamePath"
+};
+
+// The ids by which the UI and the completions tell the states apart.
+enum StateId : int {
+  kStateBase = 0,
+  kStatePrepare = 1,
+  kStateRequestRemote = 2,
+  kStateCheckVersion = 3,
+  kStateRequestPatch = 4,
+  kStateDownloadFiles = 5,
+  kStateApplyUpdate = 6,
+  kStateEnterGame = 7,
+  kStateException = 8,
+  kStatePreDownload = 9,
+};
+
+class State {
+ public:
+  explicit State(int mode);
+  State();  // game mode
+  virtual ~State();
+
+  virtual int GetId() const { return kStateBase; }
+  virtual void Enter(State* previous) = 0;
+  virtual void Tick() = 0;
+  virtual void Leave(State* next) = 0;
+  virtual void OnFileDone(int code, const std::string& url, const std::string& message);
+  virtual void OnRequestDone(int code,
+                             const std::string& url,
+                             const char* data,
+                             int length,
+                             const std::string& message);
+  virtual void OnProbeDone(int code,
+                           const std::string& url,
+                           bool exists,
+                           const std::string& message);
+  virtual void OnProgress(double bytes_per_second);
+
+  // "patchs/<installed version>/name": patches are stored per source version.
+  std::string BuildPatchUrl(const std::string& name) const;
+  // Shows the error fields in the update-error box; callback gets 1 for btn_yes, 0 otherwise,
+  // on the UI thread.
+  void ShowErrorBox(const std::wstring& btn_no,
+                    const std::wstring& btn_yes,
+                    std::function<void(int)> callback);
+
+  const int mode;
+  int result = 0;  // 0 pending, > 0 done, < 0 failed
+  int error_code = 0;
+  std::string error_text;
+  std::string error_detail;
+};

@@ -1,4 +1,0 @@
-#include "launcher/ui_font_faces.h"
-
-std::wstring UiFontFaces[kUiFontFaceCount];
-bool text_anti_alias_enabled = false;
