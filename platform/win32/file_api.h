@@ -137,7 +137,8 @@ BOOL PathIsDirectoryW(LPCWSTR path);
 BOOL PathFileExistsA(LPCSTR path);
 BOOL PathFileExistsW(LPCWSTR path);
 
-// C runtime opens with the path boundary applied. Mode as fopen's ("rb", "wb", ...).
+// C runtime opens with the path boundary applied. Mode as fopen's ("rb", "wb", ...). A folder
+// never opens (EACCES), as CreateFile refuses one too.
 FILE* _wfopen(const wchar_t* path, const wchar_t* mode);
 int fopen_s(FILE** file, const char* path, const char* mode);
 

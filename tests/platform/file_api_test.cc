@@ -74,6 +74,29 @@ TEST(FileApi, CreateDispositions) {
             INVALID_HANDLE_VALUE);  // a folder is not a file
 }
 
+// Windows refuses to open a folder as a file; readers rely on that to tell a folder from an
+// empty file.
+TEST(FileApi, AFolderNeverOpensAsAFile) {
+  TempDir dir;
+  dir.WriteFile("sub/inside", "x");
+  std::string folder = Backslashed(dir.Join("sub"));
+  FILE* file = reinterpret_cast<FILE*>(1);
+  EXPECT_NE(fopen_s(&file, folder.c_str(), "rb"), 0);
+  EXPECT_EQ(file, nullptr);
+  std::wstring wide(folder.begin(), folder.end());
+  EXPECT_EQ(_wfopen(wide.c_str(), L"rb"), nullptr);
+  // A link to a folder is a folder to open too.
+  fs::create_directory_symlink(dir.Join("sub"), dir.Join("link"));
+  EXPECT_NE(fopen_s(&file, dir.Join("link").c_str(), "rb"), 0);
+  ASSERT_EQ(fopen_s(&file, dir.Join("sub/inside").c_str(), "rb"), 0);
+  std::fclose(file);
+
+  // A folder as the source of a copy fails before the target is touched.
+  dir.WriteFile("target", "keep");
+  EXPECT_FALSE(CopyFileA(folder.c_str(), dir.Join("target").c_str(), FALSE));
+  EXPECT_EQ(dir.ReadFile("target"), "keep");
+}
+
 TEST(FileApi, FindListsEntriesAndReportsLinksAsFiles) {
   TempDir dir;
   dir.WriteFile("file.txt", "x");
