@@ -173,6 +173,11 @@ bool IsFolder(const Text& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// Followed, such a link could loop or lead out of the tree; read as a file, it holds nothing.
+bool IsLinkToFolder(const std::string& path, DWORD attributes) {
+  return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) && PathIsDirectoryA(path.c_str());
+}
+
 bool IsDotName(const char* name) {
   return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
 }
@@ -236,6 +241,8 @@ int ListFilesRecursive(const std::string& folder,
     return -1;
   std::vector<std::string> subfolders;
   do {
+    if (IsLinkToFolder(base + data.cFileName, data.dwFileAttributes))
+      continue;
     if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
       files.push_back(base + data.cFileName);
       continue;

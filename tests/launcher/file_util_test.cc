@@ -77,6 +77,26 @@ TEST(ListFilesRecursive, SkipsExcludedFoldersAtEveryDepthButNotFiles) {
   EXPECT_EQ(ListFilesRecursive("missing", files, {}), -1);
 }
 
+// Links to folders are neither files nor folders of the tree: followed they could loop or lead
+// out of it. A link to a file stands for that file.
+TEST(ListFilesRecursive, LeavesOutLinksToFoldersAndKeepsLinksToFiles) {
+  TempDir dir;
+  TempDir outside;
+  outside.WriteFile("elsewhere.txt", "");
+  dir.WriteFile("data/real.txt", "real");
+  fs::create_directory_symlink(dir.Join("data"), dir.Join("alias"));
+  fs::create_directory_symlink(dir.path(), dir.Join("data/loop"));
+  fs::create_directory_symlink(outside.path(), dir.Join("out"));
+  fs::create_symlink(dir.Join("data/real.txt"), dir.Join("file_link.txt"));
+  ScopedWorkingDir working(dir.path());
+  std::vector<std::string> files;
+  ASSERT_EQ(ListFilesRecursive(".", files, {}), 2);
+  EXPECT_EQ(files, (std::vector<std::string>{".\\file_link.txt", ".\\data\\real.txt"}));
+  std::vector<std::string> names;
+  EXPECT_EQ(ListSubfolders(".", names), 1);
+  EXPECT_EQ(names, (std::vector<std::string>{"data"}));
+}
+
 TEST(ListSubfolders, NamesOnly) {
   TempDir dir;
   dir.WriteFile("one/x", "");
