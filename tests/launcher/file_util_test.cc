@@ -202,6 +202,16 @@ TEST(WholeFiles, AWriteRemovesTheStaleTemporariesOfItsFile) {
   EXPECT_EQ(dir.ReadFile("Log.json"), "{}");
 }
 
+TEST(WholeFiles, AFolderIsNeverReadAsAFile) {
+  TempDir dir;
+  dir.WriteFile("TARN.exe/inside", "x");
+  std::string untouched = "same";
+  EXPECT_FALSE(ReadWholeFileA(dir.Join("TARN.exe"), untouched));
+  EXPECT_EQ(untouched, "same");
+  EXPECT_FALSE(FileOpensForReading(tbase::UTF8ToUTF16(dir.Join("TARN.exe"))));
+  EXPECT_TRUE(FileOpensForReading(tbase::UTF8ToUTF16(dir.Join("TARN.exe/inside"))));
+}
+
 TEST(ReadFileToBuffer, ShortReadsGiveNothing) {
   TempDir dir;
   dir.WriteFile("f", "12345");
