@@ -1,9 +1,5 @@
 #include "launcher/files/file_util.h"
 
-#include <unistd.h>
-
-#include <atomic>
-
 #include "base/code_page_conversion.h"
 #include "base/file_path.h"
 #include "base/string_printf.h"
@@ -44,11 +40,11 @@ void Remove(const std::string& path) {
 void Remove(const std::wstring& path) {
   DeleteFileW(path.c_str());
 }
-std::string Number(uint64_t value, char) {
-  return std::to_string(value);
+HANDLE CreateSibling(const std::string& path, std::string& temporary) {
+  return CreateTemporarySiblingA(path.c_str(), temporary);
 }
-std::wstring Number(uint64_t value, wchar_t) {
-  return std::to_wstring(value);
+HANDLE CreateSibling(const std::wstring& path, std::wstring& temporary) {
+  return CreateTemporarySiblingW(path.c_str(), temporary);
 }
 
 template <typename Text>
@@ -117,26 +113,12 @@ bool WriteAll(HANDLE file, const std::string& text) {
   return true;
 }
 
-// A name beside path that no other writer of this process or another one uses.
-template <typename Text>
-Text TemporarySibling(const Text& path) {
-  static std::atomic<uint64_t> counter{0};
-  typename Text::value_type tag = 0;
-  Text suffix;
-  suffix += '.';
-  suffix += 't', suffix += 'm', suffix += 'p';
-  suffix += Number(static_cast<uint64_t>(::getpid()), tag);
-  suffix += '_';
-  suffix += Number(counter.fetch_add(1), tag);
-  return path + suffix;
-}
-
 template <typename Text>
 bool WriteWholeFile(const Text& path, const std::string& text) {
   if (path.empty())
     return false;
-  Text temporary = TemporarySibling(path);
-  HANDLE file = OpenFile(temporary, GENERIC_WRITE, CREATE_NEW);
+  Text temporary;
+  HANDLE file = CreateSibling(path, temporary);
   if (file == INVALID_HANDLE_VALUE)
     return false;
   bool written = WriteAll(file, text);
@@ -171,6 +153,11 @@ template <typename Text>
 bool IsFolder(const Text& path) {
   DWORD attributes = Attributes(path);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Followed, such a link could loop or lead out of the tree; read as a file, it holds nothing.
+bool IsLinkToFolder(const std::string& path, DWORD attributes) {
+  return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) && PathIsDirectoryA(path.c_str());
 }
 
 bool IsDotName(const char* name) {
@@ -236,6 +223,8 @@ int ListFilesRecursive(const std::string& folder,
     return -1;
   std::vector<std::string> subfolders;
   do {
+    if (IsLinkToFolder(base + data.cFileName, data.dwFileAttributes))
+      continue;
     if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
       files.push_back(base + data.cFileName);
       continue;

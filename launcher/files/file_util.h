@@ -28,7 +28,8 @@ bool SplitPathA(const std::string& path, std::string& folder, std::string& name)
 bool SplitPathW(const std::wstring& path, std::wstring& folder, std::wstring& name);
 
 // Appends the path of every file below folder, a folder's own files before its sub-folders';
-// folders named in excluded are skipped at every depth. Returns the list's size, -1 when the
+// folders named in excluded are skipped at every depth. A link to a file is listed; a link to a
+// folder is left out, as ListSubfolders leaves it out. Returns the list's size, -1 when the
 // folder cannot be listed.
 int ListFilesRecursive(const std::string& folder,
                        std::vector<std::string>& files,

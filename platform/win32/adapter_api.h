@@ -1,7 +1,12 @@
 #pragma once
 
-// The network adapter list: every interface with a link-layer address but the loopback, sorted
-// by interface name. A test may supply its own list.
+// The network adapter list, which the device id takes its first entries from: an id that must not
+// change between boots. When there are interfaces with a device behind them and a permanent
+// address, the list holds those alone; virtual ones (bridges, veth pairs, ifb) often get random
+// addresses at boot and sort first by name. Otherwise every interface is listed, those with a
+// device first, then those with a permanent address. The loopback never is; within a rank the
+// names sort. The facts come from /sys/class/net/<name>: "device" exists, "addr_assign_type" 0
+// means a permanent address. A test may supply the list and the folder.
 
 #include <string>
 #include <vector>
@@ -38,6 +43,10 @@ DWORD GetAdaptersInfo(IP_ADAPTER_INFO* info, ULONG* size);
 struct AdapterFact {
   std::string name;
   std::vector<BYTE> address;
+  bool loopback = false;
 };
-// The adapters to report, in the order given; null restores the system's.
+// The interfaces as the system would list them, ranked and sorted as the system's are; null
+// restores the system's.
 void SetAdaptersForTesting(const std::vector<AdapterFact>* adapters);
+// The folder read in place of /sys/class/net; null restores it.
+void SetNetClassFolderForTesting(const std::string* folder);

@@ -6,6 +6,7 @@
 // walks over a tree never follow them.
 
 #include <cstdio>
+#include <string>
 
 #include "platform/win32/windows_types.h"
 
@@ -76,6 +77,11 @@ HANDLE CreateFileW(LPCWSTR path,
                    DWORD disposition,
                    DWORD flags,
                    HANDLE template_file);
+// Ours: a new file beside path, opened for writing, for content that is then renamed over path.
+// Its name is unpredictable, and stale temporaries of path are removed first (atomic_file.h).
+// temporary gets its path, with '/' separators.
+HANDLE CreateTemporarySiblingA(LPCSTR path, std::string& temporary);
+HANDLE CreateTemporarySiblingW(LPCWSTR path, std::wstring& temporary);
 // Reads until count bytes or the end of the file; a short count means the end was reached.
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD count, DWORD* read, void* overlapped);
 // Writes every byte or fails.
@@ -137,7 +143,8 @@ BOOL PathIsDirectoryW(LPCWSTR path);
 BOOL PathFileExistsA(LPCSTR path);
 BOOL PathFileExistsW(LPCWSTR path);
 
-// C runtime opens with the path boundary applied. Mode as fopen's ("rb", "wb", ...).
+// C runtime opens with the path boundary applied. Mode as fopen's ("rb", "wb", ...). A folder
+// never opens (EACCES), as CreateFile refuses one too.
 FILE* _wfopen(const wchar_t* path, const wchar_t* mode);
 int fopen_s(FILE** file, const char* path, const char* mode);
 

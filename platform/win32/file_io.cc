@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/win32/atomic_file.h"
 #include "platform/win32/error_codes.h"
 #include "platform/win32/file_api.h"
 #include "platform/win32/handle.h"
@@ -68,7 +69,33 @@ HANDLE OpenNative(const std::string& path, DWORD access, DWORD disposition) {
   return HandleFromKernelObject(new FileObject(fd));
 }
 
+HANDLE OpenTemporarySibling(const std::string& path, std::string& temporary) {
+  if (path.empty()) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return INVALID_HANDLE_VALUE;
+  }
+  int fd = CreateTemporarySibling(path, temporary);
+  if (fd < 0) {
+    SetLastError(ErrorFromErrno(errno));
+    return INVALID_HANDLE_VALUE;
+  }
+  SetLastError(ERROR_SUCCESS);
+  return HandleFromKernelObject(new FileObject(fd));
+}
+
 }  // namespace
+
+HANDLE CreateTemporarySiblingA(LPCSTR path, std::string& temporary) {
+  return OpenTemporarySibling(NativePath(path), temporary);
+}
+
+HANDLE CreateTemporarySiblingW(LPCWSTR path, std::wstring& temporary) {
+  std::string native;
+  HANDLE file = OpenTemporarySibling(NativePath(path), native);
+  if (file != INVALID_HANDLE_VALUE)
+    temporary = WideFromNative(native);
+  return file;
+}
 
 HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, void*, DWORD disposition, DWORD, HANDLE) {
   return OpenNative(NativePath(path), access, disposition);

@@ -91,8 +91,13 @@ BOOL CopyNative(const std::string& from, const std::string& to, BOOL fail_if_exi
   int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0)
     return Fail(errno);
+  // A folder opens for reading on Linux; refuse it before the target is truncated.
   struct stat info;
-  ::fstat(in, &info);
+  if (::fstat(in, &info) != 0 || S_ISDIR(info.st_mode)) {
+    int error_number = S_ISDIR(info.st_mode) ? EACCES : errno;
+    ::close(in);
+    return Fail(error_number);
+  }
   int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (fail_if_exists ? O_EXCL : 0);
   int out = ::open(to.c_str(), flags, info.st_mode & 0777);
   if (out < 0) {
@@ -159,6 +164,19 @@ std::string NativeMode(const std::string& mode) {
   return mode.find('e') == std::string::npos ? mode + "e" : mode;  // close on exec
 }
 
+// As on Windows, a folder never opens as a stream: Linux would hand out one that reads nothing.
+FILE* OpenStream(const std::string& path, const std::string& mode) {
+  FILE* stream = std::fopen(path.c_str(), NativeMode(mode).c_str());
+  if (!stream)
+    return nullptr;
+  struct stat info;
+  if (::fstat(::fileno(stream), &info) == 0 && !S_ISDIR(info.st_mode))
+    return stream;
+  std::fclose(stream);
+  errno = EACCES;
+  return nullptr;
+}
+
 }  // namespace
 
 DWORD GetFileAttributesA(LPCSTR path) {
@@ -217,11 +235,10 @@ BOOL PathFileExistsW(LPCWSTR path) {
 }
 
 FILE* _wfopen(const wchar_t* path, const wchar_t* mode) {
-  std::string native_mode = NativePath(mode);
-  return std::fopen(NativePath(path).c_str(), NativeMode(native_mode).c_str());
+  return OpenStream(NativePath(path), NativePath(mode));
 }
 
 int fopen_s(FILE** file, const char* path, const char* mode) {
-  *file = std::fopen(NativePath(path).c_str(), NativeMode(mode ? mode : "").c_str());
+  *file = OpenStream(NativePath(path), mode ? mode : "");
   return *file ? 0 : errno;
 }

@@ -1,6 +1,7 @@
 #include "platform/win32/named_object_api.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -20,12 +21,42 @@ class NamedLock : public KernelObject {
   int descriptor_;
 };
 
-std::string LockFolder() {
+bool IsWritableFolder(const char* path) {
+  struct stat info;
+  return ::stat(path, &info) == 0 && S_ISDIR(info.st_mode) && ::access(path, W_OK | X_OK) == 0;
+}
+
+struct LockFolder {
+  std::string path;
+  bool in_temp = false;
+};
+
+// The runtime folder is often unset or gone (after su, under cron, over ssh); then a folder of the
+// user's own in the temp folder stands in, so that the locks still tell one process from another.
+LockFolder FindLockFolder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime && runtime[0] == '/')
-    return runtime;
+  if (runtime && runtime[0] == '/' && IsWritableFolder(runtime))
+    return {runtime, false};
   const char* temp = std::getenv("TMPDIR");
-  return temp && temp[0] == '/' ? temp : "/tmp";
+  std::string base = temp && temp[0] == '/' ? temp : "/tmp";
+  return {base + "/zor-launcher-" + std::to_string(::getuid()), true};
+}
+
+// The temp folder is shared: the stand-in must be a real folder (no link), the user's, and closed
+// to everyone else, or another user could hold the locks first. Checked on the opened folder
+// itself, so that nothing can be swapped in between.
+int OpenLockFolder(const LockFolder& folder) {
+  if (!folder.in_temp)
+    return ::open(folder.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ::mkdir(folder.path.c_str(), 0700);
+  int descriptor = ::open(folder.path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (descriptor < 0)
+    return -1;
+  struct stat info;
+  if (::fstat(descriptor, &info) == 0 && info.st_uid == ::getuid() && (info.st_mode & 077) == 0)
+    return descriptor;
+  ::close(descriptor);
+  return -1;
 }
 
 bool IsSafeName(const std::wstring& name) {
@@ -38,13 +69,24 @@ bool IsSafeName(const std::wstring& name) {
   return true;
 }
 
+std::string LockFileName(LPCWSTR name) {
+  return Utf8FromWide(name) + ".lock";
+}
+
 // Close-on-exec: an inherited descriptor would keep the lock alive in a child.
 int OpenLockFile(LPCWSTR name) {
   if (!name || !IsSafeName(name)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return -1;
   }
-  int descriptor = open(NamedObjectLockPath(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  int folder = OpenLockFolder(FindLockFolder());
+  if (folder < 0) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return -1;
+  }
+  std::string file = LockFileName(name);
+  int descriptor = ::openat(folder, file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  ::close(folder);
   if (descriptor < 0)
     SetLastError(ERROR_ACCESS_DENIED);
   return descriptor;
@@ -67,11 +109,7 @@ HANDLE TakeLock(int descriptor) {
 }  // namespace
 
 std::string NamedObjectLockPath(LPCWSTR name) {
-  std::string file = Utf8FromWide(name);
-  std::string folder = LockFolder();
-  if (!std::getenv("XDG_RUNTIME_DIR"))
-    file += "-" + std::to_string(getuid());  // the temp folder is shared between users
-  return folder + "/" + file + ".lock";
+  return FindLockFolder().path + "/" + LockFileName(name);
 }
 
 HANDLE CreateSemaphoreW(SECURITY_ATTRIBUTES*, LONG, LONG, LPCWSTR name) {

@@ -1,8 +1,10 @@
 #pragma once
 
 // Named semaphores and mutexes that tell one process of the user from another. Each name is an
-// open-file-description record lock on a file in $XDG_RUNTIME_DIR (else the temp folder): the lock
-// goes with the process, so a crash leaves nothing stale behind.
+// open-file-description record lock on a file in $XDG_RUNTIME_DIR, or, when that is unset, missing
+// or not writable, in "zor-launcher-<uid>" in $TMPDIR (else /tmp): a folder of mode 0700 that must
+// be the user's and no link. The lock goes with the process, so a crash leaves nothing stale
+// behind. The launcher and the game's stand-in find the same lock files through here.
 
 #include <string>
 

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
 
+#include "platform/win32/atomic_file.h"
 #include "platform/win32/error_codes.h"
 #include "platform/win32/handle.h"
 #include "tests/support/temp_dir.h"
@@ -72,6 +74,59 @@ TEST(FileApi, CreateDispositions) {
   EXPECT_EQ(GetLastError(), ERROR_FILE_EXISTS);
   EXPECT_EQ(CreateFileA(dir.path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
             INVALID_HANDLE_VALUE);  // a folder is not a file
+}
+
+// Windows refuses to open a folder as a file; readers rely on that to tell a folder from an
+// empty file.
+TEST(FileApi, AFolderNeverOpensAsAFile) {
+  TempDir dir;
+  dir.WriteFile("sub/inside", "x");
+  std::string folder = Backslashed(dir.Join("sub"));
+  FILE* file = reinterpret_cast<FILE*>(1);
+  EXPECT_NE(fopen_s(&file, folder.c_str(), "rb"), 0);
+  EXPECT_EQ(file, nullptr);
+  std::wstring wide(folder.begin(), folder.end());
+  EXPECT_EQ(_wfopen(wide.c_str(), L"rb"), nullptr);
+  // A link to a folder is a folder to open too.
+  fs::create_directory_symlink(dir.Join("sub"), dir.Join("link"));
+  EXPECT_NE(fopen_s(&file, dir.Join("link").c_str(), "rb"), 0);
+  ASSERT_EQ(fopen_s(&file, dir.Join("sub/inside").c_str(), "rb"), 0);
+  std::fclose(file);
+
+  // A folder as the source of a copy fails before the target is touched.
+  dir.WriteFile("target", "keep");
+  EXPECT_FALSE(CopyFileA(folder.c_str(), dir.Join("target").c_str(), FALSE));
+  EXPECT_EQ(dir.ReadFile("target"), "keep");
+}
+
+TEST(FileApi, TemporarySiblingsAreFreshFilesWithUnpredictableNames) {
+  TempDir dir;
+  std::string path = dir.Join("settings.json");
+  std::wstring wide_path(path.begin(), path.end());
+  std::wstring first, second;
+  HANDLE a = CreateTemporarySiblingW(wide_path.c_str(), first);
+  HANDLE b = CreateTemporarySiblingW(wide_path.c_str(), second);
+  ASSERT_NE(a, INVALID_HANDLE_VALUE);
+  ASSERT_NE(b, INVALID_HANDLE_VALUE);
+  EXPECT_NE(first, second);
+  for (const std::wstring& name : {first, second}) {
+    ASSERT_EQ(name.size(), wide_path.size() + 10);
+    EXPECT_EQ(name.substr(0, wide_path.size() + 4), wide_path + L".tmp");
+  }
+  EXPECT_TRUE(WriteFile(a, "x", 1, nullptr, nullptr));
+  CloseHandle(a);
+  CloseHandle(b);
+}
+
+// The platform's own files share the naming, so their left-overs go the same way.
+TEST(FileApi, AtomicReplacementRemovesStaleTemporaries) {
+  TempDir dir;
+  dir.WriteFile("registry.json.tmpAAAAAA", "left over");
+  fs::last_write_time(dir.Join("registry.json.tmpAAAAAA"),
+                      fs::file_time_type::clock::now() - std::chrono::hours(1));
+  ASSERT_TRUE(ReplaceFileAtomically(dir.Join("registry.json"), "{}"));
+  EXPECT_FALSE(dir.Exists("registry.json.tmpAAAAAA"));
+  EXPECT_EQ(dir.ReadFile("registry.json"), "{}");
 }
 
 TEST(FileApi, FindListsEntriesAndReportsLinksAsFiles) {

@@ -74,8 +74,53 @@ TEST(SystemInfoApi, TheUserLocaleComesFromTheFirstSetVariable) {
 
 class AdapterApiTest : public ::testing::Test {
  protected:
-  ~AdapterApiTest() override { SetAdaptersForTesting(nullptr); }
+  AdapterApiTest() { SetNetClassFolderForTesting(&net_class_.path()); }
+  ~AdapterApiTest() override {
+    SetAdaptersForTesting(nullptr);
+    SetNetClassFolderForTesting(nullptr);
+  }
+
+  TempDir net_class_;
 };
+
+// Hardware with a permanent address alone, when there is any; else every kind, the steadier first.
+TEST_F(AdapterApiTest, HardwareWithAPermanentAddressIsPreferredAndTheLoopbackNeverListed) {
+  struct Interface {
+    const char* name;
+    bool device;
+    const char* assign_type;  // null: no such file
+  } interfaces[] = {
+      {"br-4f2a", false, "3\n"}, {"dummy0", false, "0\n"}, {"enp3s0", true, "0\n"},
+      {"ifb0", false, "1\n"},    {"lo", false, "0\n"},     {"tun0", false, nullptr},
+      {"wlan0", true, "1\n"},    {"wlp2s0", true, "0\n"},
+  };
+  std::vector<AdapterFact> adapters;
+  for (const Interface& interface : interfaces) {
+    if (interface.assign_type)
+      net_class_.WriteFile(std::string(interface.name) + "/addr_assign_type",
+                           interface.assign_type);
+    if (interface.device)
+      net_class_.WriteFile(std::string(interface.name) + "/device/uevent", "");
+    adapters.push_back({interface.name, {1, 2, 3, 4, 5, 6}, std::string(interface.name) == "lo"});
+  }
+  auto listed_names = [&adapters] {
+    SetAdaptersForTesting(&adapters);
+    std::vector<IP_ADAPTER_INFO> buffer(32);
+    ULONG size = static_cast<ULONG>(buffer.size() * sizeof(IP_ADAPTER_INFO));
+    std::vector<std::string> names;
+    if (GetAdaptersInfo(buffer.data(), &size) != ERROR_SUCCESS)
+      return names;
+    for (const IP_ADAPTER_INFO* entry = buffer.data(); entry; entry = entry->Next)
+      names.push_back(entry->AdapterName);
+    return names;
+  };
+  EXPECT_EQ(listed_names(), (std::vector<std::string>{"enp3s0", "wlp2s0"}));
+  // Without those two: a device with a random address, then permanent addresses, then the rest.
+  adapters.erase(adapters.begin() + 7);
+  adapters.erase(adapters.begin() + 2);
+  EXPECT_EQ(listed_names(),
+            (std::vector<std::string>{"wlan0", "dummy0", "br-4f2a", "ifb0", "tun0"}));
+}
 
 TEST_F(AdapterApiTest, FillsALinkedListInTheCallersBuffer) {
   std::vector<AdapterFact> adapters = {{"eth0", {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}},

@@ -77,16 +77,22 @@ TEST(LauncherProcessTest, SignalsEndTheLauncherAsItsExitWould) {
   }
 }
 
+// Also when the runtime folder named in the environment is gone, as after su or under cron.
 TEST(LauncherProcessTest, ASecondLauncherNeverStartsItsUi) {
-  LauncherFolder folder;
-  ChildProcess first = folder.Start({});
-  ASSERT_TRUE(first.WaitForLine("host "));
-  ChildProcess second = folder.Start({"set_language", "de"});
-  EXPECT_EQ(second.Wait(), 0);
-  for (const std::string& line : second.lines())
-    EXPECT_EQ(line.find("host "), std::string::npos) << line;
-  first.Signal(SIGTERM);
-  EXPECT_EQ(first.Wait(), 0);
+  for (const char* runtime : {"run", "missing"}) {
+    SCOPED_TRACE(runtime);
+    LauncherFolder folder;
+    std::filesystem::create_directory(folder.Join("tmp"));
+    std::map<std::string, std::string> environment = {{"XDG_RUNTIME_DIR", folder.Join(runtime)},
+                                                      {"TMPDIR", folder.Join("tmp")}};
+    ChildProcess first = folder.Start({}, false, environment);
+    ASSERT_TRUE(first.WaitForLine("host "));
+    ChildProcess second = folder.Start({"set_language", "de"}, false, environment);
+    ASSERT_FALSE(second.WaitForLine("host "));  // the output ended without it
+    EXPECT_EQ(second.Wait(), 0);
+    first.Signal(SIGTERM);
+    EXPECT_EQ(first.Wait(), 0);
+  }
 }
 
 // The copy started by the self-update: "replace" src dst exe.

@@ -111,24 +111,31 @@ TEST(StartupTest, AFailedReplaceCopyLeavesTheOldFileWhole) {
   EXPECT_FALSE(dir.Exists("launcher.exe.replacing"));
 }
 
+// Also when the runtime folder named in the environment is gone, as after su or under cron.
 TEST(StartupTest, TheGameCountsAsRunningWhileItHoldsItsLock) {
   TempDir runtime;
-  setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
-  std::vector<int> slots;
-  EXPECT_FALSE(IsGameRunning());
-  EXPECT_EQ(CountRunningGameInstances(slots), 0);
-  EXPECT_EQ(slots, std::vector<int>{0});
+  TempDir temp;
+  setenv("TMPDIR", temp.path().c_str(), 1);
+  for (const std::string& folder : {runtime.path(), runtime.Join("missing")}) {
+    SCOPED_TRACE(folder);
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    std::vector<int> slots;
+    EXPECT_FALSE(IsGameRunning());
+    EXPECT_EQ(CountRunningGameInstances(slots), 0);
+    EXPECT_EQ(slots, std::vector<int>{0});
 
-  HANDLE game = CreateMutexW(nullptr, TRUE, L"_Tarn_Instance_");
-  ASSERT_NE(game, nullptr);
-  slots.clear();
-  EXPECT_TRUE(IsGameRunning());
-  EXPECT_EQ(CountRunningGameInstances(slots), 1);
-  EXPECT_TRUE(slots.empty());
-  // The launcher's test never took the lock: once the game lets go, the game is gone.
-  CloseHandle(game);
-  EXPECT_FALSE(IsGameRunning());
+    HANDLE game = CreateMutexW(nullptr, TRUE, L"_Tarn_Instance_");
+    ASSERT_NE(game, nullptr);
+    slots.clear();
+    EXPECT_TRUE(IsGameRunning());
+    EXPECT_EQ(CountRunningGameInstances(slots), 1);
+    EXPECT_TRUE(slots.empty());
+    // The launcher's test never took the lock: once the game lets go, the game is gone.
+    CloseHandle(game);
+    EXPECT_FALSE(IsGameRunning());
+  }
   unsetenv("XDG_RUNTIME_DIR");
+  unsetenv("TMPDIR");
 }
 
 }  // namespace

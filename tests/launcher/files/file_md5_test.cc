@@ -71,6 +71,16 @@ TEST(FileMd5Equals, ComparisonIsExactAndMissingFilesGiveNothing) {
   EXPECT_EQ(size, 0);
 }
 
+TEST(FileMd5Equals, AFolderIsNotAnEmptyFile) {
+  TempDir dir;
+  dir.WriteFile("folder/inside", "x");
+  std::string digest = "stale";
+  int64_t size = 99;
+  EXPECT_FALSE(FileMd5Equals(dir.Join("folder"), Md5Of(""), digest, size));
+  EXPECT_EQ(digest, "");
+  EXPECT_EQ(size, 0);
+}
+
 TEST(FileMd5Equals, SizesBeyondTwoGibibytesAreCounted) {
   TempDir dir;
   std::string path = dir.Join("sparse");

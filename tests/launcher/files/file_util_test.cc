@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 
@@ -77,6 +79,26 @@ TEST(ListFilesRecursive, SkipsExcludedFoldersAtEveryDepthButNotFiles) {
   EXPECT_EQ(ListFilesRecursive("missing", files, {}), -1);
 }
 
+// Links to folders are neither files nor folders of the tree: followed they could loop or lead
+// out of it. A link to a file stands for that file.
+TEST(ListFilesRecursive, LeavesOutLinksToFoldersAndKeepsLinksToFiles) {
+  TempDir dir;
+  TempDir outside;
+  outside.WriteFile("elsewhere.txt", "");
+  dir.WriteFile("data/real.txt", "real");
+  fs::create_directory_symlink(dir.Join("data"), dir.Join("alias"));
+  fs::create_directory_symlink(dir.path(), dir.Join("data/loop"));
+  fs::create_directory_symlink(outside.path(), dir.Join("out"));
+  fs::create_symlink(dir.Join("data/real.txt"), dir.Join("file_link.txt"));
+  ScopedWorkingDir working(dir.path());
+  std::vector<std::string> files;
+  ASSERT_EQ(ListFilesRecursive(".", files, {}), 2);
+  EXPECT_EQ(files, (std::vector<std::string>{".\\file_link.txt", ".\\data\\real.txt"}));
+  std::vector<std::string> names;
+  EXPECT_EQ(ListSubfolders(".", names), 1);
+  EXPECT_EQ(names, (std::vector<std::string>{"data"}));
+}
+
 TEST(ListSubfolders, NamesOnly) {
   TempDir dir;
   dir.WriteFile("one/x", "");
@@ -140,6 +162,54 @@ TEST(WholeFiles, AShortWriteFailsAndKeepsTheOldFile) {
   for (auto& entry : fs::directory_iterator(dir.path()))
     entries += entry.exists();
   EXPECT_EQ(entries, 1);  // no temporary file is left behind
+}
+
+// A launcher killed during a write leaves its temporary file; a later process may have its pid.
+TEST(WholeFiles, AWriteSucceedsBesideTheLeftOversOfAKilledWriter) {
+  TempDir dir;
+  for (int n = 0; n < 10; ++n)
+    dir.WriteFile("EnvConfig.json.tmp" + std::to_string(getpid()) + "_" + std::to_string(n), "");
+  ASSERT_TRUE(WriteWholeFileA(dir.Join("EnvConfig.json"), "new"));
+  EXPECT_EQ(dir.ReadFile("EnvConfig.json"), "new");
+  ASSERT_TRUE(WriteWholeFileW(tbase::UTF8ToUTF16(dir.Join("EnvConfig.json")), "newer"));
+  EXPECT_EQ(dir.ReadFile("EnvConfig.json"), "newer");
+}
+
+// Only temporaries of the written file, named as its writers name them and untouched for a
+// while, are removed: a fresh one may belong to a writer at work.
+TEST(WholeFiles, AWriteRemovesTheStaleTemporariesOfItsFile) {
+  struct Case {
+    const char* name;
+    bool old;
+    bool kept;
+  } cases[] = {
+      {"Log.json.tmp4242_7", true, false}, {"Log.json.tmpAb3dE9", true, false},
+      {"Log.json.tmpQq1Zz0", false, true}, {"Log.json.tmpAb3dE9x", true, true},
+      {"Log.json.tmp", true, true},        {"Log.json.tmp12_", true, true},
+      {"Log.json.tmpAb-dE9", true, true},  {"Other.json.tmpAb3dE9", true, true},
+      {"Log.json.bak", true, true},
+  };
+  TempDir dir;
+  auto an_hour_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const Case& c : cases) {
+    dir.WriteFile(c.name, "left over");
+    if (c.old)
+      fs::last_write_time(dir.Join(c.name), an_hour_ago);
+  }
+  ASSERT_TRUE(WriteWholeFileA(dir.Join("Log.json"), "{}"));
+  for (const Case& c : cases)
+    EXPECT_EQ(dir.Exists(c.name), c.kept) << c.name;
+  EXPECT_EQ(dir.ReadFile("Log.json"), "{}");
+}
+
+TEST(WholeFiles, AFolderIsNeverReadAsAFile) {
+  TempDir dir;
+  dir.WriteFile("TARN.exe/inside", "x");
+  std::string untouched = "same";
+  EXPECT_FALSE(ReadWholeFileA(dir.Join("TARN.exe"), untouched));
+  EXPECT_EQ(untouched, "same");
+  EXPECT_FALSE(FileOpensForReading(tbase::UTF8ToUTF16(dir.Join("TARN.exe"))));
+  EXPECT_TRUE(FileOpensForReading(tbase::UTF8ToUTF16(dir.Join("TARN.exe/inside"))));
 }
 
 TEST(ReadFileToBuffer, ShortReadsGiveNothing) {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "platform/win32/adapter_api.h"
 #include "platform/win32/system_info_api.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -18,18 +20,27 @@ class DeviceIdTest : public ::testing::Test {
   DeviceIdTest() {
     SetCpuIdForTesting(&kGenuineIntelLeaf0);
     SetComputerNameForTesting("PC1");
+    SetNetClassFolderForTesting(&net_class_.path());
   }
   ~DeviceIdTest() override {
     SetCpuIdForTesting(nullptr);
     SetComputerNameForTesting(nullptr);
     SetAdaptersForTesting(nullptr);
+    SetNetClassFolderForTesting(nullptr);
   }
   void UseAdapters(const std::vector<AdapterFact>& adapters) {
     adapters_ = adapters;
     SetAdaptersForTesting(&adapters_);
   }
+  // The interface's folder in the fake /sys/class/net.
+  void DescribeInterface(const std::string& name, bool device, int assign_type) {
+    net_class_.WriteFile(name + "/addr_assign_type", std::to_string(assign_type) + "\n");
+    if (device)
+      std::filesystem::create_directory(net_class_.Join(name + "/device"));
+  }
 
   std::vector<AdapterFact> adapters_;
+  TempDir net_class_;
 };
 
 TEST_F(DeviceIdTest, ProcessorSumAddsTheSixteenBitHalves) {
@@ -94,6 +105,36 @@ TEST_F(DeviceIdTest, TheIdJoinsNameProcessorSumAndAdapterValue) {
   // Too many adapters for the list's buffer: no adapter value either.
   UseAdapters(std::vector<AdapterFact>(40, AdapterFact{"eth", kFirstAddress}));
   EXPECT_EQ(ComputeDeviceId(), "PC1160611");
+}
+
+// Bridges, container links and ifb interfaces get random addresses at boot and sort before the
+// hardware's names; the id must not change with them.
+TEST_F(DeviceIdTest, TheIdStaysAcrossBootsWhenVirtualAdaptersGetNewAddresses) {
+  for (const char* name : {"br-4f2a", "docker0"})
+    DescribeInterface(name, false, 3);
+  for (const char* name : {"ifb0", "ifb1", "veth1c2d"})
+    DescribeInterface(name, false, 1);
+  DescribeInterface("enp3s0", true, 0);
+  DescribeInterface("lo", false, 0);
+  DescribeInterface("wlp2s0", true, 0);
+  struct Case {
+    bool with_wireless;
+    const char* id;
+  } cases[] = {{true, "PC11606112677912696"}, {false, "PC116061146200"}};
+  for (const Case& c : cases) {
+    for (BYTE boot : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << c.id << " boot " << int{boot});
+      std::vector<BYTE> random = {0x02, 0x42, boot, 0x11, boot, 0x33};
+      std::vector<AdapterFact> adapters = {
+          {"br-4f2a", random}, {"docker0", random}, {"enp3s0", kFirstAddress},
+          {"ifb0", random},    {"ifb1", random},    {"lo", {0, 0, 0, 0, 0, 0}, true},
+          {"veth1c2d", random}};
+      if (c.with_wireless)
+        adapters.push_back({"wlp2s0", kSecondAddress});
+      UseAdapters(adapters);
+      EXPECT_EQ(ComputeDeviceId(), c.id);
+    }
+  }
 }
 
 TEST_F(DeviceIdTest, TheCachedIdNeverChangesWithinAProcess) {

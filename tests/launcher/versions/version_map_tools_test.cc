@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "launcher/files/json_util.h"
 #include "tests/support/temp_dir.h"
 
@@ -29,6 +31,22 @@ TEST(MakeLauncherVersionMap, ListsTheFixedFilesAndTheCefTree) {
   EXPECT_EQ(first.find("\t\"list\""), 2u);  // tab indented, "list" before "version"
   MakeLauncherVersionMap(L"1_0_7");
   EXPECT_EQ(dir.ReadFile("launcher_version_map.txt"), first);  // the same bytes again
+}
+
+TEST(MakeLauncherVersionMap, ALinkToAFolderHasNoEntryAndALinkToAFileHasItsTarget) {
+  TempDir dir;
+  ScopedWorkingDir working(dir.path());
+  dir.WriteFile("cef/a/x.dll", "x");
+  std::filesystem::create_directory_symlink(dir.Join("cef/a"), dir.Join("cef/linked"));
+  std::filesystem::create_symlink(dir.Join("cef/a/x.dll"), dir.Join("cef/alias.dll"));
+  MakeLauncherVersionMap(L"1");
+  Json::Value root;
+  std::string errors;
+  ASSERT_TRUE(ParseJson(dir.ReadFile("launcher_version_map.txt"), root, errors));
+  EXPECT_EQ(root["list"].getMemberNames(),
+            (std::vector<std::string>{"cef/a/x.dll", "cef/alias.dll"}));
+  EXPECT_EQ(root["list"]["cef/alias.dll"], root["list"]["cef/a/x.dll"]);
+  EXPECT_EQ(root["list"]["cef/alias.dll"]["size"].asInt(), 1);
 }
 
 TEST(MakeDependenceVersionMap, WithoutAFolderTheListIsNull) {
