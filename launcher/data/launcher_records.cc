@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "base/code_page_conversion.h"
+#include "base/thread_check.h"
+#include "base/thread_registry.h"
 #include "launcher/data/launcher_data.h"
 #include "launcher/files/file_util.h"
 #include "launcher/files/json_util.h"
@@ -69,6 +71,7 @@ Json::Value SettingsJson(const LauncherSettings& settings) {
 }  // namespace
 
 bool LauncherData::LoadSettings() {
+  DCHECK_CURRENTLY_ON(kThreadUI);
   Json::Value root;
   if (!ReadJsonObject(SaveFile(L"EnvConfig.json"), root))
     return false;
@@ -89,11 +92,13 @@ bool LauncherData::LoadSettings() {
 }
 
 void LauncherData::SaveSettings() {
+  DCHECK_CURRENTLY_ON(kThreadUI);
   LauncherSettings copy = GetSettings();
   WriteJsonFile(tbase::UTF16ToUTF8(SaveFile(L"EnvConfig.json")), SettingsJson(copy));
 }
 
 bool LauncherData::LoadDownloadRecord() {
+  DCHECK_CURRENTLY_ON(kThreadUI);
   Json::Value root;
   if (!ReadJsonObject(SaveFile(L"Log.json"), root))
     return false;
@@ -119,6 +124,7 @@ void LauncherData::SaveDownloadRecord() {
 }
 
 void LauncherData::LoadGid() {
+  DCHECK_CURRENTLY_ON(kThreadUI);
   gid.clear();
   if (ReadWholeFileW(SaveFile(L"gid.txt"), gid))
     return;
@@ -127,6 +133,7 @@ void LauncherData::LoadGid() {
 }
 
 bool LauncherData::LoadExtraConfig() {
+  DCHECK_CURRENTLY_ON(kThreadUI);
   Json::Value root;
   if (!ReadJsonObject(SaveFile(L"extra_config.txt"), root))
     return false;
