@@ -104,7 +104,9 @@ bool LauncherData::LoadDownloadRecord() {
     return false;
   if (!root.isObject())
     return true;
-  TakeBool(root["firstInstall"], download_record.firstInstall);
+  bool first_install = download_record.firstInstall;
+  TakeBool(root["firstInstall"], first_install);
+  download_record.firstInstall = first_install;
   TakeUint64(root["downloadSize"], download_record.downloadSize);
   TakeUint64(root["downloadSpeed"], download_record.downloadSpeed);
   TakeUint64(root["downloadTime"], download_record.downloadTime);
@@ -115,7 +117,7 @@ bool LauncherData::LoadDownloadRecord() {
 
 void LauncherData::SaveDownloadRecord() {
   Json::Value root(Json::objectValue);
-  root["firstInstall"] = download_record.firstInstall;
+  root["firstInstall"] = download_record.firstInstall.load();
   root["downloadSize"] = static_cast<Json::Int64>(download_record.downloadSize.load());
   root["downloadSpeed"] = static_cast<Json::Int64>(download_record.downloadSpeed.load());
   root["downloadTime"] = static_cast<Json::Int64>(download_record.downloadTime.load());
