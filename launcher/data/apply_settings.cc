@@ -1,5 +1,6 @@
 // LauncherData::ApplySettings: the settings window's edited copy takes effect, change by change.
 
+#include "base/thread_check.h"
 #include "base/thread_registry.h"
 #include "launcher/data/launcher_data.h"
 #include "launcher/data/speed_limit_service.h"
@@ -63,6 +64,7 @@ void PostSpeedLimit(int mode) {
 }  // namespace
 
 void LauncherData::ApplySettings(const LauncherSettings& edited) {
+  DCHECK_CURRENTLY_ON(kThreadUI);
   SettingChanges changes;
   bool autostart_before;
   {

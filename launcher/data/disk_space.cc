@@ -5,6 +5,7 @@
 #include "base/file_path.h"
 #include "base/string_printf.h"
 #include "base/string_util.h"
+#include "base/thread_check.h"
 #include "base/thread_registry.h"
 #include "launcher/data/launcher_data.h"
 #include "launcher/data/message_box_request.h"
@@ -63,6 +64,7 @@ bool CheckDriveSpace(const std::wstring& path,
 }
 
 bool LauncherData::CheckDiskSpaceForUpdate(std::function<void(int)> callback) {
+  DCHECK_CURRENTLY_ON(kThreadMisc);
   std::wstring game_path = GetGamePath();
   std::wstring launcher_path = LauncherPath();
   auto text_for = [](std::wstring drive) {
@@ -82,6 +84,7 @@ bool LauncherData::CheckDiskSpaceForUpdate(std::function<void(int)> callback) {
 }
 
 bool LauncherData::CheckDiskSpaceForInstall(std::function<void(int)> callback) {
+  DCHECK_CURRENTLY_ON(kThreadUI);
   auto text = [] {
     std::wstring message = LanguageText(L"STRING_ERROR_NEED_DISKSPACE");
     tbase::StringReplaceAll(L"%ls", SizeText(), message);

@@ -4,6 +4,7 @@
 
 #include "base/code_page_conversion.h"
 #include "base/file_path.h"
+#include "base/thread_check.h"
 #include "base/thread_registry.h"
 #include "launcher/data/analytics_service.h"
 #include "launcher/data/state_base.h"
@@ -76,6 +77,7 @@ LauncherData::LauncherData() = default;
 LauncherData::~LauncherData() = default;
 
 VersionMap& LauncherData::ResetVersionMap(const VersionKey& key) {
+  DCHECK_CURRENTLY_ON(kThreadMisc);
   VersionMap& map = version_maps[key];
   map.clear();
   return map;
@@ -90,6 +92,7 @@ void LauncherData::PostToMainWindow(UINT message, WPARAM wparam, LPARAM lparam) 
 }
 
 void LauncherData::Load() {
+  DCHECK_CURRENTLY_ON(kThreadUI);
   if (!IsFolderW(GetSaveDirW()))
     CreateFolderChainW(GetSaveDirW());
   first_run = false;
@@ -157,6 +160,7 @@ void LauncherData::PublishState() {
 }
 
 void LauncherData::ChangeState(State* state) {
+  DCHECK_CURRENTLY_ON(kThreadMisc);
   std::unique_ptr<State> incoming(state);
   int current_id = current_state ? current_state->GetId() : -1;
   int incoming_id = incoming ? incoming->GetId() : -1;
@@ -182,6 +186,7 @@ void LauncherData::ChangeState(State* state) {
 }
 
 void LauncherData::DeleteRetiredStates() {
+  DCHECK_CURRENTLY_ON(kThreadMisc);
   retired_states_.clear();
 }
 

@@ -2,7 +2,8 @@
 
 // The one process-wide record of the launcher, reached from both framework threads. Members
 // that both threads touch and that are not single words are guarded by `lock`; the words that
-// cross threads are atomic; the update flow's objects belong to the worker thread.
+// cross threads are atomic; the update flow's objects belong to the worker thread. The members
+// say their owner group by group; the methods bound to one thread check it (DCHECK_CURRENTLY_ON).
 // The operations that drive a library above this one are defined in it: the worker's set-up and
 // tear-down, the checks and the repair, the pre-download and the download pause in launcher/update,
 // PostToGame in launcher/game, SetMainWindow in launcher/app. No library below those calls them.
@@ -72,6 +73,7 @@ class LauncherData : public ServerConfig {
   void StartWorker();
   void StopWorker();
 
+  // Worker only, as are the version maps.
   VersionMap& ResetVersionMap(const VersionKey& key);
   FileNameAliases GetFileNameAliases() const { return file_name_aliases; }
 
@@ -87,6 +89,7 @@ class LauncherData : public ServerConfig {
   // Any thread: pauses every download, or continues them, on the worker.
   void ToggleDownloadPause();
   void StartPreDownload();
+  // Any thread: the stop is posted to the worker; with now, the worker itself stops it at once.
   void StopPreDownload(bool now);
   // Worker only. The previous state is left and kept until DeleteRetiredStates, so that a state
   // may install its successor from its own Tick or callbacks and return normally.
@@ -104,7 +107,8 @@ class LauncherData : public ServerConfig {
   bool LoadExtraConfig();
   void LoadServerConfig();
 
-  // Local version files and pre-download folders.
+  // Local version files and pre-download folders. LoadLocalGameVersionMap and
+  // CheckPreDownloadedVersion fill version maps: worker only.
   void LoadLauncherVersion();
   void LoadGameVersion();
   bool IsGameUpdateAvailable();
@@ -179,63 +183,80 @@ class LauncherData : public ServerConfig {
   std::wstring GetGamePath();
   LauncherSettings GetSettings();
 
-  // --- members, in declaration order after the server configuration ---
+  // --- members by concern, each group headed by the thread that owns it. The server
+  // configuration (the ServerConfig base) is set by Load before the worker starts, then read-only.
+
+  // Settings: guarded by `lock` (edited on the UI thread, read by the worker).
   LauncherSettings settings;
+  // Download record: the worker writes its atomic words while it runs; saved from either thread.
   DownloadRecord download_record;
+  // Ids and file names: set by Load before the worker starts, read-only afterwards.
   std::string gid;
   std::string install_package_type;
-  HWND main_window = nullptr;
-  std::vector<HWND> game_windows;
+  FileNameAliases file_name_aliases;
+  // First run: UI thread (Load); the close-option question is atomic, read anywhere.
+  bool first_run = false;
+  std::atomic<bool> ask_close_option{false};
 
+  // Update flow: the state objects and the started flag are the worker's; the words are atomic.
+  bool state_machine_started = false;
   std::unique_ptr<State> current_state;
   std::atomic<int> current_state_id{-1};
   std::atomic<int> current_state_mode{0};
   std::unique_ptr<State> predownload_state;  // a PreDownloadState when one runs
   std::atomic<int> predownload_phase{0};
 
-  std::map<VersionKey, VersionMap> version_maps;
-  FileNameAliases file_name_aliases;
-
-  bool state_machine_started = false;
-  bool first_run = false;
-  std::atomic<bool> ask_close_option{false};
-  std::atomic<bool> launcher_replace_pending{false};
-  std::atomic<bool> prompt_launcher_restart{true};
-  std::atomic<bool> deferred_files_pending{false};
-  std::atomic<bool> fonts_reinstall_pending{false};
+  // Update flow flags: atomic, read anywhere.
+  std::atomic<bool> update_blocked{false};
   std::atomic<bool> force_update_launcher{false};
-  std::atomic<int> resources_zip_state{0};  // 0 unchanged, -1 deleted for a download, 1 replaced
-  std::atomic<bool> language_changed{false};
   std::atomic<bool> enter_game_after_update{false};
+  std::atomic<int> resources_zip_state{0};  // 0 unchanged, -1 deleted for a download, 1 replaced
+  std::atomic<bool> delete_log_txt{false};
+  // Gate answers and the address the analytics send: worker only.
+  std::string activity_addr;
+  int patch_option = 2;
+  bool use_web_extra_param = false;
+  std::string local_ip;
 
+  // Version maps: worker only.
+  std::map<VersionKey, VersionMap> version_maps;
+  // Version strings: guarded by `lock` (written by the worker, read by the UI thread).
   std::string launcher_version = "1.0.0";
   std::string game_version;
   std::string remote_version;
   std::string game_version_text;
   std::string remote_game_version;
 
+  // Pre-download folders and version: guarded by `lock` (written by the worker, read by the UI).
   std::vector<std::string> predownload_versions;
   std::string predownload_version;
+  // Pre-download size and choices: atomic, read anywhere.
   std::atomic<int64_t> predownload_size{0};
   std::atomic<bool> predownload_resume{false};
   std::atomic<bool> predownload_user_paused{false};
   std::atomic<bool> predlc_check{false};
 
+  // Self-update pending flags: atomic; set by the worker's apply step, acted on by the UI at exit.
+  std::atomic<bool> launcher_replace_pending{false};
+  std::atomic<bool> prompt_launcher_restart{true};
+  std::atomic<bool> deferred_files_pending{false};
+  std::atomic<bool> fonts_reinstall_pending{false};
+
+  // Main window: UI thread only (the worker reaches it through PostToMainWindow).
+  HWND main_window = nullptr;
+  // Game windows: guarded by `lock` (rebuilt on the worker and on the UI thread).
+  std::vector<HWND> game_windows;
+  // Message boxes and the language switch: atomic, read anywhere.
+  std::atomic<bool> msgbox_open{false};
+  std::atomic<bool> msgbox_shown{false};
+  std::atomic<bool> language_changed{false};
+
+  // Regional configuration: UI thread only.
   std::map<std::string, std::wstring> common_titles;
   std::map<std::string, std::string> common_links;
   std::vector<LinkEntry> jump_links;
   std::vector<std::wstring> scroll_pages;
   std::vector<std::wstring> news_tabs;
-
-  std::string activity_addr;
-  int patch_option = 2;
-  bool use_web_extra_param = false;
-  std::string local_ip;
-
-  std::atomic<bool> update_blocked{false};
-  std::atomic<bool> msgbox_open{false};
-  std::atomic<bool> msgbox_shown{false};
-  std::atomic<bool> delete_log_txt{false};
 
   // Re-entrant; no window message is sent, no file touched and no other lock taken while held.
   std::recursive_mutex lock;

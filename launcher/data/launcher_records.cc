@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "base/code_page_conversion.h"
+#include "base/thread_check.h"
+#include "base/thread_registry.h"
 #include "launcher/data/launcher_data.h"
 #include "launcher/files/file_util.h"
 #include "launcher/files/json_util.h"
@@ -69,6 +71,7 @@ Json::Value SettingsJson(const LauncherSettings& settings) {
 }  // namespace
 
 bool LauncherData::LoadSettings() {
+  DCHECK_CURRENTLY_ON(kThreadUI);
   Json::Value root;
   if (!ReadJsonObject(SaveFile(L"EnvConfig.json"), root))
     return false;
@@ -89,17 +92,21 @@ bool LauncherData::LoadSettings() {
 }
 
 void LauncherData::SaveSettings() {
+  DCHECK_CURRENTLY_ON(kThreadUI);
   LauncherSettings copy = GetSettings();
   WriteJsonFile(tbase::UTF16ToUTF8(SaveFile(L"EnvConfig.json")), SettingsJson(copy));
 }
 
 bool LauncherData::LoadDownloadRecord() {
+  DCHECK_CURRENTLY_ON(kThreadUI);
   Json::Value root;
   if (!ReadJsonObject(SaveFile(L"Log.json"), root))
     return false;
   if (!root.isObject())
     return true;
-  TakeBool(root["firstInstall"], download_record.firstInstall);
+  bool first_install = download_record.firstInstall;
+  TakeBool(root["firstInstall"], first_install);
+  download_record.firstInstall = first_install;
   TakeUint64(root["downloadSize"], download_record.downloadSize);
   TakeUint64(root["downloadSpeed"], download_record.downloadSpeed);
   TakeUint64(root["downloadTime"], download_record.downloadTime);
@@ -110,7 +117,7 @@ bool LauncherData::LoadDownloadRecord() {
 
 void LauncherData::SaveDownloadRecord() {
   Json::Value root(Json::objectValue);
-  root["firstInstall"] = download_record.firstInstall;
+  root["firstInstall"] = download_record.firstInstall.load();
   root["downloadSize"] = static_cast<Json::Int64>(download_record.downloadSize.load());
   root["downloadSpeed"] = static_cast<Json::Int64>(download_record.downloadSpeed.load());
   root["downloadTime"] = static_cast<Json::Int64>(download_record.downloadTime.load());
@@ -119,6 +126,7 @@ void LauncherData::SaveDownloadRecord() {
 }
 
 void LauncherData::LoadGid() {
+  DCHECK_CURRENTLY_ON(kThreadUI);
   gid.clear();
   if (ReadWholeFileW(SaveFile(L"gid.txt"), gid))
     return;
@@ -127,6 +135,7 @@ void LauncherData::LoadGid() {
 }
 
 bool LauncherData::LoadExtraConfig() {
+  DCHECK_CURRENTLY_ON(kThreadUI);
   Json::Value root;
   if (!ReadJsonObject(SaveFile(L"extra_config.txt"), root))
     return false;

@@ -20,7 +20,8 @@ struct LauncherSettings {
 };
 
 struct DownloadRecord {
-  bool firstInstall = true;
+  // Cleared by the worker when it starts the game, saved from either thread.
+  std::atomic<bool> firstInstall{true};
   // Written by the worker's download statistics while it runs, saved from either thread.
   std::atomic<uint64_t> downloadSize{0};
   std::atomic<uint64_t> downloadSpeed{0};

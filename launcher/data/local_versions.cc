@@ -4,6 +4,8 @@
 #include <tuple>
 
 #include "base/code_page_conversion.h"
+#include "base/thread_check.h"
+#include "base/thread_registry.h"
 #include "launcher/data/launcher_data.h"
 #include "launcher/files/file_util.h"
 #include "launcher/files/json_util.h"
@@ -55,12 +57,14 @@ bool LauncherData::IsGameUpdateAvailable() {
 }
 
 bool LauncherData::LoadLocalGameVersionMap() {
+  DCHECK_CURRENTLY_ON(kThreadMisc);
   VersionMap& map = ResetVersionMap(kLocalGameVersion);
   std::string error;
   return LoadVersionMap(GameFile(GetGamePath(), L"version_map.txt"), map, error);
 }
 
 int LauncherData::CheckPreDownloadedVersion() {
+  DCHECK_CURRENTLY_ON(kThreadMisc);
   std::string version;
   bool listed = false;
   {

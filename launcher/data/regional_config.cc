@@ -1,6 +1,7 @@
 #include "launcher/data/regional_config.h"
 
 #include "base/code_page_conversion.h"
+#include "base/thread_check.h"
 #include "base/thread_registry.h"
 #include "launcher/data/app_messages.h"
 #include "launcher/data/launcher_data.h"
@@ -114,6 +115,7 @@ bool LoadCommonConfig(LauncherData& data) {
 }
 
 void LauncherData::OpenUrl(const std::string& text, bool by_name) {
+  DCHECK_CURRENTLY_ON(kThreadUI);
   if (!main_window || text.empty())
     return;
   std::string address = text;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "base/thread_check.h"
+#include "base/thread_registry.h"
 #include "launcher/data/launcher_data.h"
 #include "launcher/files/file_util.h"
 #include "launcher/files/json_util.h"
@@ -61,6 +63,7 @@ void TakeInterval(const Json::Value& value, int& field) {
 }  // namespace
 
 void LauncherData::LoadServerConfig() {
+  DCHECK_CURRENTLY_ON(kThreadUI);
   std::string text, errors;
   Json::Value root;
   std::wstring path = NormalizeDirPathW(GetSaveDirW(), true) + L"setting.json";

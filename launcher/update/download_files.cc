@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "base/string_printf.h"
+#include "base/thread_check.h"
+#include "base/thread_registry.h"
 #include "launcher/data/launcher_data.h"
 #include "launcher/files/file_md5.h"
 #include "launcher/files/file_util.h"
@@ -70,6 +72,7 @@ void DownloadManager::DownloadFile(std::string url_path,
                                    int user,
                                    int retry,
                                    int mirror) {
+  DCHECK_CURRENTLY_ON(kThreadMisc);
   if (current_servers.empty()) {
     if (done_callback)
       done_callback(user, -1, url_path, "DownloadFile URL is empty");
@@ -169,6 +172,7 @@ void DownloadManager::QueueTask(DownloadTask* task) {
 }
 
 void DownloadManager::Tick() {
+  DCHECK_CURRENTLY_ON(kThreadMisc);
   if ((waiting_tasks.empty() && active_tasks.empty()) || !running)
     return;
   now_tick = ReducedTick();

@@ -4,6 +4,8 @@
 
 #include <curl/curl.h>
 
+#include "base/thread_check.h"
+#include "base/thread_registry.h"
 #include "launcher/data/launcher_data.h"
 #include "launcher/files/file_util.h"
 #include "launcher/update/server_url.h"
@@ -101,6 +103,7 @@ DownloadManager::~DownloadManager() {
 }
 
 void DownloadManager::Init() {
+  DCHECK_CURRENTLY_ON(kThreadMisc);
   LauncherData& data = LauncherData::GetInstance();
   callback_url = data.callback_url.empty() ? kDefaultCallbackUrl : data.callback_url;
   std::vector<std::string> directory = data.gate_urls;
@@ -130,6 +133,7 @@ void DownloadManager::Init() {
 }
 
 void DownloadManager::Stop() {
+  DCHECK_CURRENTLY_ON(kThreadMisc);
   running = false;
   paused = true;
   CancelAll(0);

@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+#include "base/thread_check.h"
+#include "base/thread_registry.h"
 #include "launcher/files/json_util.h"
 #include "launcher/update/download_manager.h"
 
@@ -119,6 +121,7 @@ bool DownloadManager::ProbeFile(const std::string& path,
                                 const std::string& body,
                                 ProbeDoneCallback callback,
                                 int user) {
+  DCHECK_CURRENTLY_ON(kThreadMisc);
   if (current_servers.empty())
     return false;
   int code = -2;
@@ -176,6 +179,7 @@ bool DownloadManager::DownloadMemory(const std::string& path,
                                      const std::string& body,
                                      MemoryDoneCallback callback,
                                      int user) {
+  DCHECK_CURRENTLY_ON(kThreadMisc);
   if (current_servers.empty()) {
     if (callback)
       callback(user, -1, JoinUrl(path, body), nullptr, 0, "DownloadMemory URL is empty");
@@ -235,6 +239,7 @@ bool DownloadManager::DownloadMemoryFromUrl(const std::string& url,
                                             const std::string& body,
                                             MemoryDoneCallback callback,
                                             int user) {
+  DCHECK_CURRENTLY_ON(kThreadMisc);
   int code = -2;
   std::string message;
   MemoryAnswer answer;
@@ -269,6 +274,7 @@ bool DownloadManager::DownloadMemoryFromUrl(const std::string& url,
 }
 
 void DownloadManager::SendJson(const std::string& body, const std::string& url) {
+  DCHECK_CURRENTLY_ON(kThreadMisc);
   curl_slist* headers = curl_slist_append(nullptr, "Content-Type:application/json; charset=UTF-8");
   CURL* easy = nullptr;
   try {
@@ -301,6 +307,7 @@ void DownloadManager::SendJson(const std::string& body, const std::string& url) 
 }
 
 void DownloadManager::PostJson(const std::string& body, const std::string& url, bool immediate) {
+  DCHECK_CURRENTLY_ON(kThreadMisc);
   if (immediate) {
     SendJson(body, url);
     return;
@@ -309,6 +316,7 @@ void DownloadManager::PostJson(const std::string& body, const std::string& url, 
 }
 
 void DownloadManager::SendQueuedPost() {
+  DCHECK_CURRENTLY_ON(kThreadMisc);
   for (auto& [url, bodies] : queued_posts) {
     if (bodies.empty())
       continue;

@@ -4,6 +4,8 @@
 #include <curl/curl.h>
 
 #include "base/string_printf.h"
+#include "base/thread_check.h"
+#include "base/thread_registry.h"
 #include "launcher/data/app_messages.h"
 #include "launcher/data/launcher_data.h"
 #include "launcher/update/download_manager.h"
@@ -26,6 +28,7 @@ int64_t DownloadManager::ReceiveLimit(int mode) const {
 }
 
 void DownloadManager::ApplySpeedLimit(int mode) {
+  DCHECK_CURRENTLY_ON(kThreadMisc);
   if (mode != speed_limit_mode)
     return;
   curl_off_t limit = ReceiveLimit(mode);
@@ -38,6 +41,7 @@ void DownloadManager::ApplySpeedLimit(int mode) {
 }
 
 void DownloadManager::PauseActiveTransfers() {
+  DCHECK_CURRENTLY_ON(kThreadMisc);
   paused = true;
   std::lock_guard<std::recursive_mutex> guard(task_lock);
   for (auto& task : active_tasks) {
@@ -47,6 +51,7 @@ void DownloadManager::PauseActiveTransfers() {
 }
 
 void DownloadManager::Continue() {
+  DCHECK_CURRENTLY_ON(kThreadMisc);
   paused = false;
   {
     std::lock_guard<std::recursive_mutex> guard(task_lock);
@@ -63,6 +68,7 @@ void DownloadManager::Continue() {
 }
 
 void DownloadManager::CancelAll(int mode) {
+  DCHECK_CURRENTLY_ON(kThreadMisc);
   {
     std::lock_guard<std::recursive_mutex> guard(task_lock);
     while (!active_tasks.empty()) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "base/thread_check.h"
 #include "base/thread_registry.h"
 #include "launcher/data/launcher_data.h"
 #include "launcher/update/predownload_state.h"
@@ -31,6 +32,7 @@ void LauncherData::StartPreDownload() {
 
 void LauncherData::StopPreDownload(bool now) {
   if (now) {
+    DCHECK_CURRENTLY_ON(kThreadMisc);
     StopOnWorker();
     return;
   }

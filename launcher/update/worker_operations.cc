@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/thread_check.h"
 #include "base/thread_registry.h"
 #include "launcher/data/app_messages.h"
 #include "launcher/data/launcher_data.h"
@@ -13,6 +14,7 @@
 #include "launcher/update/download_manager.h"
 
 void LauncherData::StartWorker() {
+  DCHECK_CURRENTLY_ON(kThreadMisc);
   DownloadManager::GetInstance().Init();
   launcher_replace_pending = false;
   deferred_files_pending = false;
@@ -34,6 +36,7 @@ void LauncherData::StartWorker() {
 }
 
 void LauncherData::StopWorker() {
+  DCHECK_CURRENTLY_ON(kThreadMisc);
   DownloadManager::GetInstance().Stop();
   if (current_state) {
     current_state->Leave(nullptr);
