@@ -121,7 +121,7 @@ TEST_F(ApplyFlowTest, GameUpdateByFilesAndPatchesPromotesTheMapAndStartsTheGame)
     std::vector<WindowMessage> progress = flow->Messages(kMsgCheckProgress);
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back().lparam, 100);
-    EXPECT_EQ(GameFile("args.txt"), Md5Of(MapText("1_0_1", remote)) + "\n");
+    EXPECT_EQ(GameFile("args.txt"), Md5OfText(MapText("1_0_1", remote)) + "\n");
     EXPECT_EQ(flow->Messages(kMsgHideToTray).size(), 1u);
   }
 }
@@ -218,7 +218,7 @@ TEST_F(ApplyFlowTest, GameStartMovesTheHandOverFilesOnce) {
   EXPECT_FALSE(Exists("launcher/save/gid.txt"));
   EXPECT_FALSE(Exists("launcher/save/TransToGame"));
   EXPECT_FALSE(LauncherData::GetInstance().download_record.firstInstall);
-  EXPECT_EQ(GameFile("args.txt"), Md5Of(GameFile("version_map.txt")) + "\n");
+  EXPECT_EQ(GameFile("args.txt"), Md5OfText(GameFile("version_map.txt")) + "\n");
 }
 
 TEST_F(ApplyFlowTest, LauncherUpdateDefersWhatIsInUseAndOffersTheRestartOnce) {
