@@ -1,7 +1,7 @@
 #pragma once
 
 // Names the cases of a value-parameterised test after their `what` field, which must be a
-// distinct identifier (letters, digits and underscores).
+// distinct identifier (letters, digits and underscores); a case prints as its `what`.
 
 #include <string>
 
