@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -249,9 +250,9 @@ TEST_F(FrameworkThreadTest, StopDuringANestedRunWaitsForDepthOne) {
                              nullptr, nullptr);
   };
   thread.StartWithLoop(FrameworkThread::kUILoop);
-  std::atomic<bool> task_running{false};
+  std::promise<void> task_running;
   ThreadRegistry::PostTask(11, [&] {
-    task_running = true;
+    task_running.set_value();
     // Waits until the stop's quit closure has been queued: its post wakes the pump's window.
     while (!(GetQueueStatus(QS_POSTMESSAGE) >> 16 & QS_POSTMESSAGE))
       MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_POSTMESSAGE, 0);
@@ -260,8 +261,7 @@ TEST_F(FrameworkThreadTest, StopDuringANestedRunWaitsForDepthOne) {
   });
   // The stop comes while the task runs, so that its wake-up post is not folded into the one
   // that started the task.
-  while (!task_running)
-    std::this_thread::yield();
+  task_running.get_future().wait_for(std::chrono::seconds(30));
   std::thread stopper([&] { thread.Stop(); });
   stopper.join();
   log.Add("joined");

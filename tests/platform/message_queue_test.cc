@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -230,15 +232,18 @@ TEST_F(MessageQueueTest, MsgWaitReportsHandlesInputAndTimeOut) {
   PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);
 
   // The clock is moved until the wait is over, wherever the wait began.
-  std::atomic<bool> done{false};
-  std::thread advancer([&] {
-    while (!done)
+  std::promise<void> done;
+  // A millisecond each time the test thread has had a moment to look at it, until it is done.
+  std::thread advancer([finished = done.get_future()] {
+    for (int step = 0; step < 100000 &&
+                       finished.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready;
+         ++step)
       AdvanceTestClock(1);
   });
   DWORD before = timeGetTime();
   EXPECT_EQ(MsgWaitForMultipleObjectsEx(1, &event, 30, QS_ALLINPUT, 0), WAIT_TIMEOUT);
   EXPECT_GE(timeGetTime() - before, 30u);
-  done = true;
+  done.set_value();
   advancer.join();
   CloseHandle(event);
 }

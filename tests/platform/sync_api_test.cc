@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <thread>
 
 #include "platform/win32/clock.h"
@@ -37,16 +39,19 @@ TEST_F(SyncApiTest, AutoResetEventsWakeOneWaitManualOnesStaySet) {
 
 TEST_F(SyncApiTest, TimedWaitsEndByTheTestClockAcrossItsWrap) {
   HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-  std::atomic<bool> done{false};
+  std::promise<void> done;
   // The clock is moved until the wait is over, wherever the wait began; it crosses 2^32 meanwhile.
-  std::thread advancer([&] {
-    while (!done)
+  // A millisecond each time the test thread has had a moment to look at it, until it is done.
+  std::thread advancer([finished = done.get_future()] {
+    for (int step = 0; step < 100000 &&
+                       finished.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready;
+         ++step)
       AdvanceTestClock(1);
   });
   DWORD before = timeGetTime();
   EXPECT_EQ(WaitForSingleObject(event, 0x200), WAIT_TIMEOUT);
   DWORD elapsed = timeGetTime() - before;
-  done = true;
+  done.set_value();
   advancer.join();
   EXPECT_GE(elapsed, 0x200u);
   EXPECT_LT(timeGetTime(), 0xFFFFFF00u);

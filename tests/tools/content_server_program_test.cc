@@ -1,54 +1,31 @@
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/http_client.h"
-
-extern char** environ;
 
 namespace {
 
 // Starts the program with its standard output on a pipe.
-pid_t Spawn(std::vector<std::string> words, FILE*& output) {
-  int fds[2];
-  if (pipe(fds) != 0)
-    return -1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  std::vector<char*> argv;
-  for (std::string& word : words)
-    argv.push_back(word.data());
-  argv.push_back(nullptr);
-  pid_t child = -1;
-  if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-    child = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  output = fdopen(fds[0], "r");
-  return child;
+ChildProcess Spawn(const std::vector<std::string>& words) {
+  return StartChild(words[0], words, ".", {}, false);
 }
 
 TEST(ContentServerProgramTest, ServesMirrorsOverBothSchemesUntilTerminated) {
   TempDir root;
   TempDir certificates;
   root.WriteFile("version_map.txt", "{}");
-  FILE* output = nullptr;
-  pid_t child = Spawn({CONTENT_SERVER_PROGRAM, "--root", root.path(), "--port", "0", "--port", "0",
-                       "--https-port", "0", "--cert-dir", certificates.path()},
-                      output);
-  ASSERT_GT(child, 0);
+  ChildProcess child =
+      Spawn({CONTENT_SERVER_PROGRAM, "--root", root.path(), "--port", "0", "--port", "0",
+             "--https-port", "0", "--cert-dir", certificates.path()});
+  ASSERT_TRUE(child.started());
   std::vector<std::string> lines;
-  char line[512];
-  while (fgets(line, sizeof(line), output) && std::string(line) != "ready\n")
+  for (std::string line; !(line = child.NextLine()).empty() && line != "ready";)
     lines.push_back(line);
   ASSERT_EQ(lines.size(), 4u);
   int http_port = 0;
@@ -71,12 +48,8 @@ TEST(ContentServerProgramTest, ServesMirrorsOverBothSchemesUntilTerminated) {
   secure.ca_file = ca;
   EXPECT_EQ(Fetch(secure).body, "{}");
 
-  kill(child, SIGTERM);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  fclose(output);
+  child.Signal(SIGTERM);
+  EXPECT_EQ(child.Wait(), 0);
 }
 
 TEST(ContentServerProgramTest, RefusesBadArguments) {
@@ -86,13 +59,9 @@ TEST(ContentServerProgramTest, RefusesBadArguments) {
            {CONTENT_SERVER_PROGRAM, "--root", "/tmp", "--port", "x"},
            {CONTENT_SERVER_PROGRAM, "--root", "/tmp", "--https-port", "0"},
        }) {
-    FILE* output = nullptr;
-    pid_t child = Spawn(words, output);
-    ASSERT_GT(child, 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_EQ(WEXITSTATUS(status), 2) << words.size();
-    fclose(output);
+    ChildProcess child = Spawn(words);
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(child.Wait(), 2) << words.size();
   }
 }
 

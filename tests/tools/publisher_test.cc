@@ -1,16 +1,13 @@
 #include "tools/publisher/publisher.h"
 
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <string>
 #include <vector>
 
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -198,18 +195,8 @@ TEST_F(PublisherTest, RefusesBadInputWithAReason) {
   }
 }
 
-int RunProgram(std::vector<std::string> words) {
-  std::vector<char*> argv;
-  for (std::string& word : words)
-    argv.push_back(word.data());
-  argv.push_back(nullptr);
-  pid_t child = -1;
-  if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-    return -1;
-  int status = 0;
-  if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
-    return -1;
-  return WEXITSTATUS(status);
+int RunProgram(const std::vector<std::string>& words) {
+  return StartChild(words[0], words).Wait();
 }
 
 TEST_F(PublisherTest, TheProgramPublishesAndReportsFailureByItsExitCode) {

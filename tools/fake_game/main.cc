@@ -3,7 +3,9 @@
 // greets the launcher with 2525 and posts it the queries listed in FAKE_GAME_QUERIES
 // (comma-separated ids). Every line it records goes to "fake_game_record.txt" beside the
 // executable and to standard output: "folder", "arg" (one per word), "window", "hello",
-// "received <id> <wParam> <lParam>". It runs until SIGINT, SIGTERM or WM_CLOSE.
+// "received <id> <wParam> <lParam>". The file is replaced by rename, so a reader never sees a
+// record half written, and before the line goes out, so a reader that saw the line finds it in
+// the file. It runs until SIGINT, SIGTERM or WM_CLOSE.
 
 #include <cinttypes>
 #include <cstdio>
@@ -24,15 +26,19 @@ constexpr UINT kGameWindowHello = 2525;
 constexpr wchar_t kClassName[] = L"UnityWndClass";
 
 std::string record_path;
+std::string record;
 HWND game_window = nullptr;
 
 void Record(const std::string& line) {
+  record += line + "\n";
+  std::string temporary = record_path + ".tmp";
+  if (FILE* file = std::fopen(temporary.c_str(), "wb")) {
+    bool written = std::fwrite(record.data(), 1, record.size(), file) == record.size();
+    if (std::fclose(file) == 0 && written)
+      std::rename(temporary.c_str(), record_path.c_str());
+  }
   std::printf("game: %s\n", line.c_str());
   std::fflush(stdout);
-  if (FILE* file = std::fopen(record_path.c_str(), "a")) {
-    std::fprintf(file, "%s\n", line.c_str());
-    std::fclose(file);
-  }
 }
 
 std::string ExecutableFolder() {
@@ -45,6 +51,9 @@ std::string ExecutableFolder() {
 LRESULT Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_CLOSE) {
     DestroyWindow(window);
+    // A question to the display after the destroy: once answered, the window is gone there,
+    // so whoever saw this process end finds no window left.
+    IsWindow(window);
     PostQuitMessage(0);
     return 0;
   }
@@ -97,10 +106,23 @@ void GreetLauncher() {
     PostMessageW(launcher, id, 0, reinterpret_cast<LPARAM>(game_window));
 }
 
+// What an earlier run recorded stays at the front, as when the file was appended to.
+std::string EarlierRecord() {
+  std::string text;
+  if (FILE* file = std::fopen(record_path.c_str(), "rb")) {
+    char chunk[4096];
+    for (size_t got; (got = std::fread(chunk, 1, sizeof(chunk), file)) > 0;)
+      text.append(chunk, got);
+    std::fclose(file);
+  }
+  return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   record_path = ExecutableFolder() + "fake_game_record.txt";
+  record = EarlierRecord();
   wchar_t folder[4096];
   DWORD length = GetCurrentDirectoryW(4096, folder);
   Record("folder " + Utf8FromWide(std::wstring(folder, length)));

@@ -30,17 +30,6 @@ bool IsLockHeld(const std::string& path) {
   return held;
 }
 
-// The text a detached process writes into a file, once there is some; bounded by a deadline.
-std::string WaitForFileText(const TempDir& dir, const std::string& name) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  for (;;) {
-    std::string text = dir.Exists(name) ? dir.ReadFile(name) : std::string();
-    if (!text.empty() || std::chrono::steady_clock::now() > deadline)
-      return text;
-    std::this_thread::yield();
-  }
-}
-
 TEST(LauncherProcessTest, MakeVersionWritesTheLauncherMapAndNothingElse) {
   LauncherFolder folder;
   ChildProcess child = folder.Start({"make_version", "1_0_7"});
@@ -107,8 +96,8 @@ TEST(LauncherProcessTest, ReplaceModePutsTheNewLauncherInPlaceAndStartsIt) {
     const TempDir& dir = folder.dir();
     std::filesystem::copy_file(folder.Join("launcher.exe"), folder.Join("launcher_temp.exe"));
     // The program started afterwards, whichever file launcher.exe is by then, leaves a mark.
-    std::string old_launcher = "#!/bin/sh\necho old > started.txt\n";
-    std::string new_launcher = "#!/bin/sh\necho new > started.txt\n";
+    std::string old_launcher = "#!/bin/sh\necho old > started.tmp && mv started.tmp started.txt\n";
+    std::string new_launcher = "#!/bin/sh\necho new > started.tmp && mv started.tmp started.txt\n";
     std::filesystem::remove(folder.Join("launcher.exe"));
     dir.WriteFile("launcher.exe", old_launcher);
     chmod(folder.Join("launcher.exe").c_str(), 0755);
@@ -129,7 +118,8 @@ TEST(LauncherProcessTest, ReplaceModePutsTheNewLauncherInPlaceAndStartsIt) {
     EXPECT_EQ(dir.ReadFile("launcher.exe"), expected);
     EXPECT_FALSE(dir.Exists("launcher.exe.replacing"));
     EXPECT_FALSE(dir.Exists("launcher_temp.exe"));  // the copy deleted itself
-    EXPECT_EQ(WaitForFileText(dir, "started.txt"), test.new_launcher_present ? "new\n" : "old\n");
+    EXPECT_EQ(WaitForFileText(dir.Join("started.txt")),
+              test.new_launcher_present ? "new\n" : "old\n");
   }
 }
 

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <chrono>
 #include <future>
-#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -50,11 +49,13 @@ TEST(WorkerThreadOrderTest, StartIsCompleteOnReturnAndCleanupUndoesIt) {
   EXPECT_NE(ThreadRegistry::GetMessageLoopProxy(kThreadMisc), nullptr);
   EXPECT_EQ(OnWorker<size_t>([&] { return VersionKeysPresent(data); }), 12u);
 
-  // The first tick installs the launcher check.
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!OnWorker<bool>([&] { return data.state_machine_started; }) &&
-         std::chrono::steady_clock::now() < deadline)
-    std::this_thread::yield();
+  // The first tick installs the launcher check. A task due a tick later than the first tick
+  // runs after it.
+  std::promise<void> after_first_tick;
+  ThreadRegistry::PostDelayedTask(
+      kThreadMisc, [&] { after_first_tick.set_value(); },
+      tbase::TimeDelta::FromMicroseconds(2 * MiscThread::kTickMicroseconds));
+  after_first_tick.get_future().wait_for(std::chrono::seconds(30));
   ASSERT_TRUE(OnWorker<bool>([&] { return data.state_machine_started; }));
 
   // Once removed, later ticks never install it again.

@@ -13,6 +13,7 @@
 #include "launcher/data/launcher_data.h"
 #include "launcher/data/skin_reload_service.h"
 #include "platform/win32/shell_api.h"
+#include "tests/support/file_wait.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_thread.h"
 #include "ui/core/global_manager.h"
@@ -130,9 +131,7 @@ TEST_F(RegionalConfig, OpenUrlOpensOnlyKnownWebLinks) {
   data_.OpenUrl("Undefined", true);
   data_.OpenUrl("Evil", true);
   data_.OpenUrl("Privacy", true);
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (dir_.ReadFile("opened.txt").empty() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  WaitForFileText(dir_.Join("opened.txt"));
   EXPECT_EQ(dir_.ReadFile("opened.txt"), "https://example.com/privacy?a=1&b=2|");
   SetWebOpenerForTesting(L"");
   EXPECT_FALSE(IsOpenableWebAddress("javascript:alert(1)"));

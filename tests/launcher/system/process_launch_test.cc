@@ -4,26 +4,14 @@
 
 #include <sys/stat.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
+#include "tests/support/file_wait.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Waits (for a child process, not for a timer) until a file appears.
-bool WaitForFile(const TempDir& dir, const std::string& name) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (dir.Exists(name) && !dir.ReadFile(name).empty())
-      return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
 
 void WriteRecorder(const TempDir& dir, const std::string& name) {
   dir.WriteFile(name,
@@ -37,7 +25,7 @@ TEST(RunProgram, QuotesAPathWithBlanks) {
   WriteRecorder(dir, "Kestrelmoor Game/TARN.exe");
   std::string exe = dir.Join("Kestrelmoor Game/TARN.exe");
   RunProgram(std::wstring(exe.begin(), exe.end()), L"empty win 0|1", L"");
-  ASSERT_TRUE(WaitForFile(dir, "Kestrelmoor Game/args.txt"));
+  ASSERT_FALSE(WaitForFileText(dir.Join("Kestrelmoor Game/args.txt")).empty());
   EXPECT_EQ(dir.ReadFile("Kestrelmoor Game/args.txt"), "empty|win|0|1|");
 }
 
@@ -46,12 +34,12 @@ TEST(StartSelfReplace, StartsTheCopyWithThreeQuotedPaths) {
   ScopedWorkingDir working(dir.path());
   WriteRecorder(dir, "launcher.exe");
   StartSelfReplace(L"", false);
-  ASSERT_TRUE(WaitForFile(dir, "args.txt"));
+  ASSERT_FALSE(WaitForFileText(dir.Join("args.txt")).empty());
   EXPECT_EQ(dir.ReadFile("args.txt"), "replace||||");
   EXPECT_TRUE(dir.Exists("launcher_temp.exe"));
   fs::remove(dir.Join("args.txt"));
   StartSelfReplace(L".\\launcher.exe", true);
-  ASSERT_TRUE(WaitForFile(dir, "args.txt"));
+  ASSERT_FALSE(WaitForFileText(dir.Join("args.txt")).empty());
   EXPECT_EQ(dir.ReadFile("args.txt"),
             "replace|.\\update\\launcher.exe|.\\launcher.exe|.\\launcher.exe|");
 }

@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "launcher/data/launcher_data.h"
-#include "launcher/files/file_md5.h"
 #include "launcher/update/download_manager.h"
 
 std::vector<FileResult> DownloadFixture::results;
@@ -17,13 +16,6 @@ std::string PatternBytes(int64_t size, uint32_t seed) {
     bytes[static_cast<size_t>(i)] = static_cast<char>(state >> 24);
   }
   return bytes;
-}
-
-std::string Md5OfText(const std::string& text) {
-  Md5Context context;
-  context.Update(text.data(), text.size());
-  context.Final();
-  return context.HexDigest();
 }
 
 void DownloadFixture::SetUp() {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32/windows_types.h"
+#include "tests/support/md5_text.h"
 #include "tests/support/temp_dir.h"
 #include "tools/content_server/content_server.h"
 
@@ -30,7 +31,6 @@ struct PostedMessage {
 
 // Bytes that differ from file to file and from offset to offset.
 std::string PatternBytes(int64_t size, uint32_t seed);
-std::string Md5OfText(const std::string& text);
 
 class DownloadFixture : public ::testing::Test {
  protected:

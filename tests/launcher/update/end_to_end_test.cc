@@ -2,13 +2,9 @@
 // install, an update by patches, and kills at random points of that update, each run ending
 // with the fake game started from the game folder.
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,8 +17,8 @@
 
 #include <gtest/gtest.h>
 
-#include "launcher/files/file_md5.h"
 #include "tests/launcher/app/launcher_process.h"
+#include "tests/support/md5_text.h"
 #include "tests/support/temp_dir.h"
 #include "tools/content_server/content_server.h"
 
@@ -31,13 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kGameStarted[] = "game: folder ";
-
-std::string Md5Text(const std::string& text) {
-  Md5Context context;
-  context.Update(text.data(), text.size());
-  context.Final();
-  return context.HexDigest();
-}
+constexpr char kGameArgument[] = "game: arg ";
 
 // Every regular file below folder, by its path relative to it.
 std::set<std::string> FilesBelow(const std::string& folder) {
@@ -58,155 +48,18 @@ std::set<std::string> EntriesOf(const std::string& folder) {
   return names;
 }
 
-// Ends every process running the executable at path: the fake game outlives the launcher, keeps
-// its output open and holds the game's lock.
-void KillProgram(const std::string& path) {
-  std::error_code error;
-  std::string wanted = fs::weakly_canonical(path, error).string();
-  for (const auto& entry : fs::directory_iterator("/proc", error)) {
-    std::string name = entry.path().filename().string();
-    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
-      continue;
-    std::error_code link_error;
-    fs::path target = fs::read_symlink(entry.path() / "exe", link_error);
-    if (link_error || target.string() != wanted)
-      continue;
-    pid_t pid = static_cast<pid_t>(std::stol(name));
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, WNOHANG);  // not our child: its parent, the launcher, or init reaps it
+// Kills the launcher and whatever it started in the game folder or from its own file (a child
+// between its fork and its exec): the fake game outlives the launcher, keeps its output open and
+// holds the game's lock. Then reads the output to its end.
+void KillAll(ChildProcess& run, const std::string& folder) {
+  run.Signal(SIGKILL);
+  for (int round = 0; round < 60 && !run.WaitForOutputEnd(0); ++round) {
+    for (const char* name : {"game/TARN.exe", "launcher.exe", "launcher_temp.exe"})
+      KillProgram(folder + "/" + name);
+    run.WaitForOutputEnd(1);
   }
+  run.Wait();
 }
-
-// A launcher run whose output lines can be waited for by text or by count.
-class LauncherRun {
- public:
-  explicit LauncherRun(const LauncherFolder& folder,
-                       const std::map<std::string, std::string>& extra = {}) {
-    int pipe_ends[2];
-    if (pipe2(pipe_ends, O_CLOEXEC) != 0)
-      return;
-    std::vector<std::string> texts;
-    std::map<std::string, std::string> overrides = folder.Environment(false);
-    overrides.insert(extra.begin(), extra.end());
-    for (const auto& [name, value] : EnvironmentWith(overrides))
-      texts.push_back(name + "=" + value);
-    std::string program = folder.Join("launcher.exe");
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(pipe_ends[1], 1);
-      dup2(pipe_ends[1], 2);
-      if (chdir(folder.dir().path().c_str()) != 0)
-        _exit(127);
-      std::vector<char*> envp;
-      for (const std::string& text : texts)
-        envp.push_back(const_cast<char*>(text.c_str()));
-      envp.push_back(nullptr);
-      char* argv[] = {const_cast<char*>("./launcher.exe"), nullptr};
-      execve(program.c_str(), argv, envp.data());
-      _exit(127);
-    }
-    close(pipe_ends[1]);
-    output_ = pipe_ends[0];
-  }
-  LauncherRun(const LauncherRun&) = delete;
-  LauncherRun& operator=(const LauncherRun&) = delete;
-  ~LauncherRun() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (output_ >= 0)
-      close(output_);
-  }
-
-  const std::vector<std::string>& lines() const { return lines_; }
-
-  // True once a line beginning with prefix has arrived.
-  bool WaitForPrefix(const std::string& prefix, int seconds = 60) {
-    size_t next = 0;
-    return WaitUntil(seconds, [&] {
-      for (; next < lines_.size(); ++next) {
-        if (lines_[next].compare(0, prefix.size(), prefix) == 0)
-          return true;
-      }
-      return false;
-    });
-  }
-
-  bool WaitForCount(size_t count, int seconds = 60) {
-    return WaitUntil(seconds, [&] { return lines_.size() >= count; });
-  }
-
-  void Signal(int number) { kill(pid_, number); }
-
-  // Reads the rest of the output and reaps the launcher; true when it exited normally.
-  bool Finish() {
-    WaitUntil(60, [] { return false; });
-    if (pid_ <= 0)
-      return false;
-    int status = 0;
-    pid_t pid = pid_;
-    pid_ = -1;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  }
-
-  // Kills the launcher and whatever it started in the game folder or from its own file (a child
-  // between its fork and its exec), and reads the output to its end.
-  void KillAll(const std::string& folder) {
-    Signal(SIGKILL);
-    for (int round = 0; round < 60 && output_ >= 0; ++round) {
-      for (const char* name : {"game/TARN.exe", "launcher.exe", "launcher_temp.exe"})
-        KillProgram(folder + "/" + name);
-      WaitUntil(1, [this] { return output_ < 0; });
-    }
-    Finish();
-  }
-
-  std::string Transcript() const {
-    std::string text;
-    for (const std::string& line : lines_)
-      text += line + "\n";
-    return text;
-  }
-
- private:
-  // Reads lines until done() holds (true), the output ends or the deadline passes (false).
-  template <typename Done>
-  bool WaitUntil(int seconds, Done done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    for (;;) {
-      if (done())
-        return true;
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now());
-      if (output_ < 0 || left.count() <= 0)
-        return false;
-      pollfd descriptor{output_, POLLIN, 0};
-      if (poll(&descriptor, 1, static_cast<int>(left.count())) <= 0)
-        continue;
-      char chunk[4096];
-      ssize_t got = read(output_, chunk, sizeof(chunk));
-      if (got <= 0) {
-        close(output_);
-        output_ = -1;
-        if (!buffer_.empty())
-          lines_.push_back(buffer_);
-        buffer_.clear();
-        continue;
-      }
-      buffer_.append(chunk, static_cast<size_t>(got));
-      for (size_t end; (end = buffer_.find('\n')) != std::string::npos;) {
-        lines_.push_back(buffer_.substr(0, end));
-        buffer_.erase(0, end + 1);
-      }
-    }
-  }
-
-  pid_t pid_ = -1;
-  int output_ = -1;
-  std::string buffer_;
-  std::vector<std::string> lines_;
-};
 
 class EndToEndTest : public ::testing::Test {
  protected:
@@ -280,12 +133,12 @@ class EndToEndTest : public ::testing::Test {
   // Runs the launcher until it has started the game, then closes both.
   void RunToGame(const LauncherFolder& folder, std::vector<std::string>* lines = nullptr) {
     fs::remove(folder.Join("game/fake_game_record.txt"));
-    LauncherRun run(folder);
-    bool started = run.WaitForPrefix(kGameStarted) &&
-                   !WaitForFileLine(folder.dir(), "game/fake_game_record.txt", "arg ", 60).empty();
+    ChildProcess run = folder.Start({});
+    // The game writes each record line to its file before its output.
+    bool started = run.WaitForPrefix(kGameStarted) && run.WaitForPrefix(kGameArgument);
     KillProgram(folder.Join("game/TARN.exe"));
     run.Signal(SIGTERM);
-    EXPECT_TRUE(run.Finish());
+    EXPECT_EQ(run.Wait(), 0);
     EXPECT_TRUE(started) << run.Transcript();
     for (const std::string& line : run.lines())
       EXPECT_EQ(line.rfind("msgbox", 0), std::string::npos) << run.Transcript();
@@ -305,7 +158,7 @@ class EndToEndTest : public ::testing::Test {
     std::string map = work_.ReadFile("content/version_map.txt");
     EXPECT_EQ(folder.dir().ReadFile("game/version_map.txt"), map);
     std::string record = folder.dir().ReadFile("game/fake_game_record.txt");
-    EXPECT_EQ(record, "folder " + folder.Join("game") + "\narg " + Md5Text(map) + "\n");
+    EXPECT_EQ(record, "folder " + folder.Join("game") + "\narg " + Md5OfText(map) + "\n");
     EXPECT_EQ(access(folder.Join("game/TARN.exe").c_str(), X_OK), 0);
   }
 
@@ -411,9 +264,9 @@ TEST_F(EndToEndTest, KilledAnywhereInTheUpdateTheRestartEndsWithVersionTwo) {
     LauncherFolder trial;
     prepare_trial(trial);
     {
-      LauncherRun killed(trial);
+      ChildProcess killed = trial.Start({});
       killed.WaitForCount(kill_at);
-      killed.KillAll(trial.dir().path());
+      KillAll(killed, trial.dir().path());
     }
     RunToGame(trial);
     ExpectInstalled(trial, "1_0_1");
@@ -438,14 +291,14 @@ TEST_F(EndToEndTest, SelfUpdateGoesThroughTheTemporaryCopyAndBackToTheNewLaunche
   bool started = false;
   std::string transcript;
   {
-    LauncherRun run(folder, {{"LAUNCHER_MSGBOX_SCRIPT", work_.Join("answers.txt")},
-                             {"LAUNCHER_REPLACE_WAIT_MS", "2000"}});
+    ChildProcess run = folder.Start({}, false,
+                                    {{"LAUNCHER_MSGBOX_SCRIPT", work_.Join("answers.txt")},
+                                     {"LAUNCHER_REPLACE_WAIT_MS", "2000"}});
     // The copy and the launcher it starts again print into the same output. The copy waits a
     // while for the first launcher to end (under ASan its leak check takes long): the launcher
     // started again gives way, silently, to one that still holds the single instance.
-    started = run.WaitForPrefix(kGameStarted) &&
-              !WaitForFileLine(folder.dir(), "game/fake_game_record.txt", "arg ", 60).empty();
-    run.KillAll(folder.dir().path());
+    started = run.WaitForPrefix(kGameStarted) && run.WaitForPrefix(kGameArgument);
+    KillAll(run, folder.dir().path());
     transcript = run.Transcript();
   }
   ASSERT_TRUE(started) << transcript;

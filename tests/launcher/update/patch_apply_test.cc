@@ -175,12 +175,12 @@ TEST_F(PatchApplyTest, MissingFilesAreReported) {
 
 TEST_F(PatchApplyTest, ADigestMismatchInstallsNothing) {
   std::string payload = PatchPayload({{0, 3, 0}}, "", "abc", 3);
-  Outcome wrong = Apply(kOld, PatchContainer(payload), Md5Of("abd"));
+  Outcome wrong = Apply(kOld, PatchContainer(payload), Md5OfText("abd"));
   EXPECT_EQ(wrong.streamed, kPatchDigestMismatch);
   EXPECT_EQ(wrong.in_memory, -1);
   EXPECT_EQ(wrong.printed, "new file md5 mismatch: " + dir_.Join("new_in_memory"));
   ExpectUntouchedOutputs();
-  Outcome right = Apply(kOld, PatchContainer(payload), Md5Of("abc"));
+  Outcome right = Apply(kOld, PatchContainer(payload), Md5OfText("abc"));
   EXPECT_EQ(right.streamed, 0);
   EXPECT_EQ(right.in_memory, 0);
   EXPECT_EQ(dir_.ReadFile("new_streamed"), "abc");

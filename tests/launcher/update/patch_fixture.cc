@@ -2,7 +2,6 @@
 
 #include <zlib.h>
 
-#include "launcher/files/file_md5.h"
 #include "launcher/update/patch_format.h"
 
 std::string PatchInteger(int64_t value) {
@@ -37,11 +36,4 @@ std::string PatchContainer(const std::string& payload, int64_t stated_size) {
       container.push_back(static_cast<char>(size >> (8 * i)));
   }
   return container + stream;
-}
-
-std::string Md5Of(const std::string& bytes) {
-  Md5Context context;
-  context.Update(bytes.data(), bytes.size());
-  context.Final();
-  return context.HexDigest();
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/md5_text.h"
+
 struct TestTriple {
   int64_t add;
   int64_t copy;
@@ -23,5 +25,3 @@ std::string PatchPayload(const std::vector<TestTriple>& triples,
 
 // The payload's sizes and its zlib stream; stated_size replaces the true size when not -1.
 std::string PatchContainer(const std::string& payload, int64_t stated_size = -1);
-
-std::string Md5Of(const std::string& bytes);

@@ -70,7 +70,7 @@ class PatchGeneratorTest : public ::testing::Test {
     std::string error;
     EXPECT_TRUE(GeneratePatchFile(dir_.Join("old"), dir_.Join("new"), dir_.Join("p.patch"), error))
         << error;
-    std::string md5 = Md5Of(new_bytes);
+    std::string md5 = Md5OfText(new_bytes);
     int word = 0;
     EXPECT_EQ(PatchFileStreamed(dir_.Join("old"), dir_.Join("s"), dir_.Join("p.patch"), word, md5),
               0);
@@ -134,7 +134,7 @@ TEST_F(PatchGeneratorTest, TheCommandLineToolWritesAPatch) {
   ASSERT_EQ(std::system(command.c_str()), 0);
   int word = 0;
   EXPECT_EQ(PatchFileStreamed(dir_.Join("old"), dir_.Join("s"), dir_.Join("p.patch"), word,
-                              Md5Of(new_bytes)),
+                              Md5OfText(new_bytes)),
             0);
   std::string missing = std::string(PATCH_GENERATOR_PATH) + " " + dir_.Join("none") + " " +
                         dir_.Join("new") + " " + dir_.Join("q.patch") + " 2>/dev/null";

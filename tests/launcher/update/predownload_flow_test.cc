@@ -149,12 +149,12 @@ TEST_F(PreDownloadFlowTest, DownloadFillsTheStoreAndTheReleaseTakesIt) {
 
     EXPECT_TRUE(flow->Boxes().empty());
     EXPECT_EQ(mirror_a->RequestsFor("/get/urls").size(), test.gate_requests);
-    EXPECT_EQ(Stored(Md5Of(kNext.at("c.txt"))), kNext.at("c.txt"));
+    EXPECT_EQ(Stored(Md5OfText(kNext.at("c.txt"))), kNext.at("c.txt"));
     if (test.patch_list_served)
-      EXPECT_EQ(Stored(Md5Of(patch)), patch);
+      EXPECT_EQ(Stored(Md5OfText(patch)), patch);
     else
-      EXPECT_EQ(Stored(Md5Of(kNext.at("a.txt"))), kNext.at("a.txt"));
-    EXPECT_FALSE(IsStored(Md5Of("same b")));
+      EXPECT_EQ(Stored(Md5OfText(kNext.at("a.txt"))), kNext.at("a.txt"));
+    EXPECT_FALSE(IsStored(Md5OfText("same b")));
     EXPECT_EQ(Stored("predownload_version_map.txt"), MapText("1_0_1", kNext));
     EXPECT_FALSE(IsStored("tmp_predownload_version_map.txt"));
     EXPECT_EQ(Pages(flow->Messages(kMsgPreDlcPage)), (std::vector<Page>{{2, 0}, {2, 1}, {3, 0}}));
@@ -205,7 +205,7 @@ TEST_F(PreDownloadFlowTest, OnlyCheckedWhenNotAskedForOrNothingDiffers) {
     EXPECT_TRUE(flow->Boxes().empty());
     EXPECT_EQ(Pages(flow->Messages(kMsgPreDlcPage)).back(), test.last_page);
     EXPECT_TRUE(Exists("launcher/update/predownload/1_0_1"));
-    EXPECT_FALSE(IsStored(Md5Of("new c")));
+    EXPECT_FALSE(IsStored(Md5OfText("new c")));
     EXPECT_EQ(RequestCount("/c.txt") + next->RequestsFor("/c.txt").size(), 0u);
     EXPECT_EQ(IsStored("tmp_predownload_version_map.txt"), false);
   }
@@ -350,7 +350,7 @@ TEST_F(PreDownloadFlowTest, IdlePollOffersStartsOrDeclinesThePreDownload) {
     // Asked for before: the pre-download reads the map again itself.
     EXPECT_EQ(next->RequestsFor("/version_map.txt").size(), test.wanted ? 2u : 1u);
     if (test.wanted) {
-      EXPECT_EQ(Stored(Md5Of("new c")), "new c");
+      EXPECT_EQ(Stored(Md5OfText("new c")), "new c");
       continue;
     }
     if (test.next_version == "1_0_0")
@@ -407,7 +407,7 @@ TEST_F(PreDownloadFlowTest, IdlePollDuringTheDownloadLeavesItsServersAlone) {
   EXPECT_TRUE(flow->Boxes().empty());
   for (int i = 1; i <= 6; ++i) {
     const std::string& content = next_files.at("n" + std::to_string(i) + ".txt");
-    EXPECT_EQ(Stored(Md5Of(content)), content) << i;
+    EXPECT_EQ(Stored(Md5OfText(content)), content) << i;
   }
   EXPECT_EQ(RequestCount("/n6.txt"), 0u);
   EXPECT_EQ(Stored("predownload_version_map.txt"), MapText("1_0_1", next_files));

@@ -1,7 +1,4 @@
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -12,67 +9,16 @@
 #include "launcher/files/json_util.h"
 #include "launcher/update/download_manager.h"
 #include "tests/launcher/update/download_fixture.h"
-
-extern char** environ;
+#include "tests/support/child_process.h"
 
 namespace {
 
 // A child download with its standard output read line by line.
-class ChildDownload {
- public:
-  explicit ChildDownload(const std::vector<std::string>& args) {
-    int fds[2];
-    if (pipe(fds) != 0)
-      return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::vector<char*> argv;
-    std::string program = DOWNLOAD_CHILD_PATH;
-    argv.push_back(program.data());
-    std::vector<std::string> copies = args;
-    for (std::string& arg : copies)
-      argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
-      pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    read_fd_ = fds[0];
-  }
-  ~ChildDownload() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (read_fd_ >= 0)
-      close(read_fd_);
-  }
-  bool started() const { return pid_ > 0; }
-
-  // The next line without its end; empty at the end of the output.
-  std::string ReadLine() {
-    std::string line;
-    char c;
-    while (read(read_fd_, &c, 1) == 1) {
-      if (c == '\n')
-        return line;
-      line += c;
-    }
-    return line;
-  }
-  void Kill() {
-    kill(pid_, SIGKILL);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int read_fd_ = -1;
-};
+ChildProcess StartDownload(const std::vector<std::string>& args) {
+  std::vector<std::string> words = {DOWNLOAD_CHILD_PATH};
+  words.insert(words.end(), args.begin(), args.end());
+  return StartChild(DOWNLOAD_CHILD_PATH, words, ".", {}, false);
+}
 
 class ResumeAfterKillTest : public DownloadFixture {};
 
@@ -86,10 +32,11 @@ TEST_F(ResumeAfterKillTest, FinishedChunksAreNotFetchedAgain) {
   {
     std::vector<std::string> watched = args;
     watched.push_back("watch");
-    ChildDownload first(watched);
+    ChildProcess first = StartDownload(watched);
     ASSERT_TRUE(first.started());
-    ASSERT_EQ(first.ReadLine(), "ready");
-    first.Kill();
+    ASSERT_EQ(first.NextLine(120), "ready");
+    first.Signal(SIGKILL);
+    first.Wait();
   }
   // What the killed run recorded: the ranges still open, and at least one finished chunk.
   Json::Value recorded;
@@ -112,9 +59,9 @@ TEST_F(ResumeAfterKillTest, FinishedChunksAreNotFetchedAgain) {
   mirror_a->ClearFaults();
   mirror_a->ClearRequests();
 
-  ChildDownload second(args);
+  ChildProcess second = StartDownload(args);
   ASSERT_TRUE(second.started());
-  EXPECT_EQ(second.ReadLine(), "done 0");
+  EXPECT_EQ(second.NextLine(120), "done 0");
 
   std::vector<std::string> ranges = RangesAsked(*mirror_a, "game.pak");
   std::sort(ranges.begin(), ranges.end());

@@ -4,7 +4,6 @@
 
 #include "base/code_page_conversion.h"
 #include "launcher/data/launcher_data.h"
-#include "launcher/files/file_md5.h"
 #include "launcher/update/download_manager.h"
 #include "launcher/update/state.h"
 #include "platform/win32/file_api.h"
@@ -21,17 +20,10 @@ bool ProbeDiskSpace(const char*, ULONGLONG* free_to_caller, ULONGLONG* total) {
 
 }  // namespace
 
-std::string Md5Of(const std::string& text) {
-  Md5Context context;
-  context.Update(text.data(), text.size());
-  context.Final();
-  return context.HexDigest();
-}
-
 std::string MapText(const std::string& version, const FileSet& files) {
   std::string text = "{\"version\": {\"md5\": \"" + version + "\", \"size\": 0}";
   for (const auto& [name, content] : files) {
-    text += ", \"" + name + "\": {\"md5\": \"" + Md5Of(content) +
+    text += ", \"" + name + "\": {\"md5\": \"" + Md5OfText(content) +
             "\", \"size\": " + std::to_string(content.size()) + "}";
   }
   return text + "}";

@@ -11,13 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/md5_text.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/update_flow_harness.h"
 #include "tools/content_server/content_server.h"
 
 using FileSet = std::map<std::string, std::string>;  // name -> content
 
-std::string Md5Of(const std::string& text);
 // A version map in the flat form: the "version" entry and every file's md5 and size.
 std::string MapText(const std::string& version, const FileSet& files);
 

@@ -242,7 +242,7 @@ TEST_F(UpdateFlowTest, OneFailingMirrorIsPassedOverAndTwoFailTheCheck) {
 }
 
 TEST_F(UpdateFlowTest, HostileRemoteVersionMapIsRefusedBeforeAnythingIsWritten) {
-  const std::string md5 = Md5Of("x");
+  const std::string md5 = Md5OfText("x");
   const std::vector<std::string> maps = {
       "{\"version\": {\"md5\": \"1_0_1\"}, \"../escape.txt\": {\"md5\": \"" + md5 +
           "\", \"size\": 1}}",
@@ -334,7 +334,7 @@ TEST_F(UpdateFlowTest, GateAnswerCarryingTheGameMapSkipsItsFetchUnlessItIsUnusab
     size_t map_fetches;
   };
   const std::string good = MapText("1_0_1", kFreshGame);
-  const std::string hostile = "{\"../x\": {\"md5\": \"" + Md5Of("x") + "\", \"size\": 1}}";
+  const std::string hostile = "{\"../x\": {\"md5\": \"" + Md5OfText("x") + "\", \"size\": 1}}";
   for (const Case& test : {Case{good, 0}, Case{hostile, 1}, Case{"no map", 1}, Case{"[]", 1},
                            Case{"\"text\"", 1}, Case{DeeplyNested(), 1}}) {
     SCOPED_TRACE(test.cdn);
@@ -357,7 +357,7 @@ TEST_F(UpdateFlowTest, HostilePatchListIsRefusedAndAnUnreadableOneMeansWholeFile
     std::string patch_list;
     int end_state;
   };
-  const std::string md5 = Md5Of("p");
+  const std::string md5 = Md5OfText("p");
   const std::vector<Case> cases = {
       {"{\"../../escape\": {\"md5\": \"" + md5 + "\", \"size\": 1}}", kStateException},
       {"{\"a.txt\": {\"md5\": \"0123\", \"size\": 1}}", kStateException},
@@ -475,7 +475,7 @@ TEST_F(UpdateFlowTest, PreDownloadedFilesAreTakenInsteadOfDownloaded) {
     FileSet remote = {{"a.txt", "new a"}, {"TARN.exe", "game executable 2"}};
     ServeGame("1_0_1", remote);
     for (const auto& [name, content] : remote)
-      WriteLauncherFile("update/predownload/1_0_1/" + Md5Of(content), content);
+      WriteLauncherFile("update/predownload/1_0_1/" + Md5OfText(content), content);
     if (test.unfinished)
       WriteLauncherFile("update/predownload/1_0_1/tmp_predownload_version_map.txt", "{}");
     StartWorker();

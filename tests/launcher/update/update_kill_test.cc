@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "launcher/files/file_md5.h"
 #include "tests/launcher/app/launcher_process.h"
+#include "tests/support/md5_text.h"
 #include "tests/support/temp_dir.h"
 #include "tools/content_server/content_server.h"
 #include "tools/patch_generator/patch_generator.h"
@@ -22,17 +22,10 @@ namespace {
 
 using FileSet = std::map<std::string, std::string>;
 
-std::string Md5Text(const std::string& text) {
-  Md5Context context;
-  context.Update(text.data(), text.size());
-  context.Final();
-  return context.HexDigest();
-}
-
 std::string Map(const std::string& version, const FileSet& files) {
   std::string text = "{\"version\": {\"md5\": \"" + version + "\", \"size\": 0}";
   for (const auto& [name, content] : files) {
-    text += ", \"" + name + "\": {\"md5\": \"" + Md5Text(content) +
+    text += ", \"" + name + "\": {\"md5\": \"" + Md5OfText(content) +
             "\", \"size\": " + std::to_string(content.size()) + "}";
   }
   return text + "}";

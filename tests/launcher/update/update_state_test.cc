@@ -189,9 +189,9 @@ TEST_F(UpdateStateTest, ErrorBoxDetailLineCarriesCodeTextAndDetail) {
 }
 
 TEST(TakePreDownloadedFileTest, MovesWhatTheStoreHoldsAndResumesWhatItLacks) {
-  const std::string md5 = Md5Of("stored bytes");
+  const std::string md5 = Md5OfText("stored bytes");
   const std::string side = "{\"md5\": \"" + md5 + "\"}";
-  const std::string other_side = "{\"md5\": \"" + Md5Of("other") + "\"}";
+  const std::string other_side = "{\"md5\": \"" + Md5OfText("other") + "\"}";
   struct Case {
     const char* name;
     bool stored;
@@ -246,7 +246,7 @@ TEST(TakePreDownloadedFileTest, MovesWhatTheStoreHoldsAndResumesWhatItLacks) {
 
 TEST(TakePreDownloadedFileTest, ChecksTheDigestOfATakenFileWhenAsked) {
   TempDir temp;
-  const std::string md5 = Md5Of("expected bytes");
+  const std::string md5 = Md5OfText("expected bytes");
   temp.WriteFile("update/.keep", "");
   temp.WriteFile("store/" + md5, "corrupted bytes");
   LauncherData::GetInstance().predlc_check = true;

@@ -87,7 +87,7 @@ TEST_F(LauncherX11Test, TheGameIsStartedFoundMessagedAndForgottenOnceClosed) {
   RunGame(data, "", 1);  // only slot 0 is ever started
   RunGame(data, "", 0);
 
-  std::string window_line = WaitForFileLine(dir, "game/fake_game_record.txt", "window ");
+  std::string window_line = WaitForFileLine(dir.Join("game/fake_game_record.txt"), "window ");
   ASSERT_FALSE(window_line.empty());
   HWND game = reinterpret_cast<HWND>(std::stoull(window_line.substr(7)));
   std::string record = dir.ReadFile("game/fake_game_record.txt");
@@ -120,12 +120,13 @@ TEST_F(LauncherX11Test, TheGameIsStartedFoundMessagedAndForgottenOnceClosed) {
     data.PostToGame(kMsgPreDlcState, 1, 2);
     worker.Flush();
   }
-  EXPECT_FALSE(WaitForFileLine(dir, "game/fake_game_record.txt", "received 2527 1 2").empty());
+  EXPECT_FALSE(WaitForFileLine(dir.Join("game/fake_game_record.txt"), "received 2527 1 2").empty());
 
+  std::vector<pid_t> game_processes = ProcessesRunning(game_folder + "/TARN.exe");
+  ASSERT_EQ(game_processes.size(), 1u);
   PostMessageW(game, WM_CLOSE, 0, 0);
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while ((IsGameRunning() || IsWindow(game)) && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::yield();
+  // The game confirms its window's end with the display before it ends itself.
+  EXPECT_TRUE(WaitForProcessEnd(game_processes[0]));
   EXPECT_FALSE(IsGameRunning());
   // The listed window has closed: no search for another one.
   EXPECT_FALSE(BringGameWindowToFront(data));
