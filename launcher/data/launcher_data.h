@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "launcher/data/launcher_settings.h"
+#include "launcher/data/predownload_phase.h"
 #include "launcher/data/server_config.h"
 #include "launcher/versions/version_map.h"
 #include "platform/win32/window_api.h"
@@ -191,7 +192,7 @@ class LauncherData : public ServerConfig {
   std::atomic<int> current_state_id{-1};
   std::atomic<int> current_state_mode{0};
   std::unique_ptr<State> predownload_state;  // a PreDownloadState when one runs
-  std::atomic<int> predownload_phase{0};
+  std::atomic<PreDownloadPhase> predownload_phase{PreDownloadPhase::kIdle};
 
   std::map<VersionKey, VersionMap> version_maps;
   FileNameAliases file_name_aliases;

@@ -14,7 +14,7 @@ void StopOnWorker() {
     return;
   std::unique_ptr<State> state = std::move(data.predownload_state);
   state->Leave(nullptr);
-  data.predownload_phase = 0;
+  data.predownload_phase = PreDownloadPhase::kIdle;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "launcher/data/predownload_phase.h"
 #include "launcher/update/state.h"
 
 class PreDownloadState : public State {
@@ -29,13 +30,13 @@ class PreDownloadState : public State {
                    const std::string& message) override;
   void OnProgress(double bytes_per_second) override;
 
-  int phase = 0;
+  PreDownloadPhase phase = PreDownloadPhase::kIdle;
   int remaining_files = 0;
   bool has_files = false;
 
  private:
-  void SetPhase(int value);
-  void GoTo(int value);  // phase and result
+  void SetPhase(PreDownloadPhase value);
+  void GoTo(PreDownloadPhase value);  // phase and result
   void Fail(int code, const std::string& text, const std::string& detail);
   void Request(const std::string& path, bool directory);
   void OnGateAnswer(const std::string& text);

@@ -124,7 +124,7 @@ void PrepareState::StopPreDownload() {
   LauncherData& data = LauncherData::GetInstance();
   if (!data.predownload_state)
     return;
-  if (data.predownload_phase == kStateDownloadFiles) {
+  if (data.predownload_phase == PreDownloadPhase::kDownloading) {
     DownloadManager& manager = DownloadManager::GetInstance();
     manager.TrackDownloadStep("pause");
     manager.CancelAll(0);
@@ -134,7 +134,7 @@ void PrepareState::StopPreDownload() {
   }
   data.predownload_state->Leave(nullptr);
   data.predownload_state.reset();
-  data.predownload_phase = 0;
+  data.predownload_phase = PreDownloadPhase::kIdle;
 }
 
 void PrepareState::ScanLauncherFiles() {
