@@ -40,6 +40,9 @@ class State {
                     const std::wstring& btn_yes,
                     std::function<void(int)> callback);
 
+  // Records the failure that the state's Tick acts on.
+  virtual void Fail(int code, const std::string& text, const std::string& detail);
+
   const int mode;
   int result = 0;  // 0 pending, > 0 done, < 0 failed
   int error_code = 0;

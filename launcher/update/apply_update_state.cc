@@ -212,9 +212,7 @@ void FinishGameUpdate(ApplyUpdateState& state) {
     std::string detail = " ";
     for (const std::string& entry : state.failed_entries)
       detail += entry + " ";
-    state.error_text = "Apply Failed";
-    state.error_detail = detail;
-    state.result = -1;
+    state.Fail(state.error_code, "Apply Failed", detail);
     return;
   }
   std::wstring game_folder = NormalizeDirPathW(data.GetGamePath(), true);
@@ -312,9 +310,7 @@ void ApplyLauncherUpdate(ApplyUpdateState& state) {
     data.launcher_replace_pending = false;
     data.deferred_files_pending = false;
     data.fonts_reinstall_pending = false;
-    state.error_text = "Apply Failed";
-    state.error_detail = failures;
-    state.result = -1;
+    state.Fail(state.error_code, "Apply Failed", failures);
     return;
   }
   if (PromoteMap(L".\\tmp_launcher_version_map.txt", L".\\launcher_version_map.txt"))

@@ -144,13 +144,6 @@ void DownloadFilesState::OnFileDone(int code, const std::string& url, const std:
   done_count += 1;
 }
 
-void DownloadFilesState::Fail(int code, const std::string& text, const std::string& detail) {
-  result = -1;
-  error_code = code;
-  error_text = text;
-  error_detail = detail;
-}
-
 void DownloadFilesState::Tick() {
   LauncherData& data = LauncherData::GetInstance();
   if (result < 0) {

@@ -64,11 +64,8 @@ void PreDownloadState::GoTo(PreDownloadPhase value) {
 }
 
 void PreDownloadState::Fail(int code, const std::string& text, const std::string& detail) {
-  result = -1;
+  State::Fail(code, text, detail);
   SetPhase(PreDownloadPhase::kFailed);
-  error_code = code;
-  error_text = text;
-  error_detail = detail;
 }
 
 void PreDownloadState::Enter(State*) {

@@ -29,6 +29,8 @@ class PreDownloadState : public State {
                    bool exists,
                    const std::string& message) override;
   void OnProgress(double bytes_per_second) override;
+  // Also moves to the failed phase, which the next tick ends.
+  void Fail(int code, const std::string& text, const std::string& detail) override;
 
   PreDownloadPhase phase = PreDownloadPhase::kIdle;
   int remaining_files = 0;
@@ -37,7 +39,6 @@ class PreDownloadState : public State {
  private:
   void SetPhase(PreDownloadPhase value);
   void GoTo(PreDownloadPhase value);  // phase and result
-  void Fail(int code, const std::string& text, const std::string& detail);
   void Request(const std::string& path, bool directory);
   void OnGateAnswer(const std::string& text);
   void OnRemoteMap(const std::string& text);

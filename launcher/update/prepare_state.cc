@@ -301,9 +301,7 @@ void PrepareState::OnGameGateAnswer(int code,
                                     const std::string& message) {
   result = -1;
   if (code < 0 || !data) {
-    error_code = code < 0 ? code : -1;
-    error_text = "Request Failed:" + message;
-    error_detail = url;
+    Fail(code < 0 ? code : -1, "Request Failed:" + message, url);
     return;
   }
   std::string body(data, length);
@@ -333,8 +331,7 @@ void PrepareState::OnGameGateAnswer(int code,
 }
 
 void PrepareState::FailWithBody(const std::string& text, const std::string& body) {
-  error_text = text;
-  error_detail = body;
+  Fail(error_code, text, body);
   if (error_detail.size() <= kLongDetailBytes)
     return;
   if (!IsFolderW(GetExceptionDirW()))
