@@ -14,18 +14,14 @@
 #include "launcher/update/patch_cancel_flag.h"
 #include "launcher/update/patch_in_memory.h"
 #include "launcher/update/patch_streamed.h"
+#include "launcher/update/reduced_tick.h"
 #include "launcher/versions/update_path_validator.h"
-#include "platform/win32/clock.h"
 #include "platform/win32/file_api.h"
 
 namespace {
 
 constexpr int kInMemoryPatchFailure = 10000;
 constexpr uint32_t kStepMilliseconds = 1000;
-
-uint32_t TickNow() {
-  return GetTickCount() % 2147483647u;
-}
 
 std::wstring UpdateFolder() {
   return NormalizeDirPathW(GetUpdateDirW(), true);
@@ -329,9 +325,9 @@ void ApplyGameUpdateStep(ApplyUpdateState& state) {
   const VersionMap& patches = data.version_maps[kGamePatchVersion];
   bool patches_usable = data.patch_option > 0 && !patches.empty();
   int error_word = 0;
-  uint32_t start = TickNow();
+  uint32_t start = ReducedTickCount();
   while (!state.pending_names.empty()) {
-    if (static_cast<uint32_t>(TickNow() - start) >= kStepMilliseconds)
+    if (static_cast<uint32_t>(ReducedTickCount() - start) >= kStepMilliseconds)
       break;
     std::string name = state.pending_names.front();
     state.pending_names.pop_front();

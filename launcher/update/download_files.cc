@@ -9,8 +9,8 @@
 #include "launcher/files/file_md5.h"
 #include "launcher/files/file_util.h"
 #include "launcher/update/download_manager.h"
+#include "launcher/update/reduced_tick.h"
 #include "launcher/update/server_url.h"
-#include "platform/win32/clock.h"
 #include "platform/win32/error_codes.h"
 #include "platform/win32/file_api.h"
 #include "platform/win32/handle.h"
@@ -37,10 +37,6 @@ void TruncateLocalFile(const std::string& path) {
                             nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file != INVALID_HANDLE_VALUE)
     CloseHandle(file);
-}
-
-uint32_t ReducedTick() {
-  return GetTickCount() % 2147483647u;
 }
 
 // The first byte of a 206 answer's "Content-Range: bytes first-last/size"; -1 when unknown.
@@ -155,7 +151,7 @@ DownloadTask* DownloadManager::NewTask(int index,
   task->user = user;
   task->retry = retry;
   task->mirror = mirror;
-  task->last_flush_tick = ReducedTick();
+  task->last_flush_tick = ReducedTickCount();
   DownloadTask* raw = task.get();
   waiting_tasks.push_back(std::move(task));
   return raw;
@@ -171,7 +167,7 @@ void DownloadManager::QueueTask(DownloadTask* task) {
 void DownloadManager::Tick() {
   if ((waiting_tasks.empty() && active_tasks.empty()) || !running)
     return;
-  now_tick = ReducedTick();
+  now_tick = ReducedTickCount();
   if (PumpTransfers())
     CollectFinished();
   StartWaitingTasks();

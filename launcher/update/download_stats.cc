@@ -7,15 +7,8 @@
 #include "launcher/data/app_messages.h"
 #include "launcher/data/launcher_data.h"
 #include "launcher/update/download_manager.h"
+#include "launcher/update/reduced_tick.h"
 #include "platform/win32/clock.h"
-
-namespace {
-
-uint32_t ReducedTick() {
-  return GetTickCount() % 2147483647u;
-}
-
-}  // namespace
 
 int64_t DownloadManager::ReceiveLimit(int mode) const {
   LauncherSettings settings = LauncherData::GetInstance().GetSettings();
@@ -97,7 +90,7 @@ void DownloadManager::ResetStats() {
   sampled_bytes = 0;
   start_tick = GetTickCount();
   lowest_slow_speed = 0;
-  last_fast_tick = ReducedTick();
+  last_fast_tick = ReducedTickCount();
 }
 
 void DownloadManager::ChangeDownloadedBytes(int64_t delta) {
