@@ -216,7 +216,7 @@ void DownloadManager::StartWaitingTasks() {
       continue;
     }
     if (!CountAttempt(task.get())) {
-      FinishTask(task.get(), -2, error, running);
+      FinishTask(task.get(), -2, error, running, ResumeRecord::kKeep);
       continue;
     }
     waiting_tasks.push_back(std::move(task));
@@ -237,7 +237,7 @@ bool DownloadManager::StartTask(DownloadTask* task, std::string& error) {
   try {
     int64_t limit = ReceiveLimit(speed_limit_mode);
     CreateFolderOf(task->local_path);
-    FinishTask(task, 0, "prepare", false);
+    ReleaseTask(task);
     task->file = CreateFileA(task->local_path.c_str(), GENERIC_READ | GENERIC_WRITE,
                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -285,17 +285,14 @@ bool DownloadManager::StartTask(DownloadTask* task, std::string& error) {
     curl_multi_add_handle(multi_handle.get(), easy);
     return true;
   } catch (const std::exception& exception) {
-    FinishTask(task, -1, "start task failed", false);
+    ReleaseTask(task);
     error = exception.what();
     Trace("start task failed:" + task->url_path + ":" + error + "\n");
     return false;
   }
 }
 
-void DownloadManager::FinishTask(DownloadTask* task,
-                                 int code,
-                                 const std::string& message,
-                                 bool call_back) {
+void DownloadManager::ReleaseTask(DownloadTask* task) {
   if (task->file) {
     CloseHandle(task->file);
     task->file = nullptr;
@@ -305,9 +302,17 @@ void DownloadManager::FinishTask(DownloadTask* task,
     handle_pool.push_back(task->easy);
     task->easy = nullptr;
   }
+}
+
+void DownloadManager::FinishTask(DownloadTask* task,
+                                 int code,
+                                 const std::string& message,
+                                 bool call_back,
+                                 ResumeRecord record) {
+  ReleaseTask(task);
   if (call_back && task->done_callback)
     task->done_callback(task->user, code, task->url_path, message);
-  if (code == 0 && message.empty())
+  if (record == ResumeRecord::kDelete)
     DeleteIfPresent(ResumeInfoPath(task->local_path));
 }
 
@@ -347,7 +352,7 @@ void DownloadManager::OnTransferDone(CURLMsg* message) {
   }
   long status = 0;
   curl_easy_getinfo(task->easy, CURLINFO_RESPONSE_CODE, &status);
-  FinishTask(task.get(), 0, "post", false);
+  ReleaseTask(task.get());
   bool failed = result != CURLE_OK || (status != 200 && status != 206);
   if (failed && !task->IsComplete()) {
     if (CountAttempt(task.get())) {
@@ -358,19 +363,19 @@ void DownloadManager::OnTransferDone(CURLMsg* message) {
     if (task->error_buffer[0])
       text += std::string(",") + task->error_buffer;
     Trace(task->url_path + ":" + text + "\n");
-    FinishTask(task.get(), -3, text, running);
+    FinishTask(task.get(), -3, text, running, ResumeRecord::kKeep);
     return;
   }
   if (task->md5.empty()) {
-    FinishTask(task.get(), 0, "", running);
+    FinishTask(task.get(), 0, "", running, ResumeRecord::kDelete);
     return;
   }
   switch (CheckChunk(task.get())) {
     case 1:
-      FinishTask(task.get(), 0, "", running);
+      FinishTask(task.get(), 0, "", running, ResumeRecord::kDelete);
       return;
     case 0:
-      FinishTask(task.get(), 0, "waiting", false);
+      ReleaseTask(task.get());
       return;
     case -2:
       RetryAfterMd5Mismatch(task.get());
@@ -383,7 +388,8 @@ void DownloadManager::OnTransferDone(CURLMsg* message) {
     return;
   }
   FinishTask(task.get(), -1,
-             "incomplete:" + std::to_string(task->pos) + "-" + std::to_string(task->end), running);
+             "incomplete:" + std::to_string(task->pos) + "-" + std::to_string(task->end), running,
+             ResumeRecord::kKeep);
 }
 
 int DownloadManager::CheckChunk(DownloadTask* task) {
@@ -404,7 +410,7 @@ int DownloadManager::CheckChunk(DownloadTask* task) {
 
 void DownloadManager::RetryAfterMd5Mismatch(DownloadTask* task) {
   if (!CountAttempt(task)) {
-    FinishTask(task, -4, "check md5 error", running);
+    FinishTask(task, -4, "check md5 error", running, ResumeRecord::kKeep);
     return;
   }
   DeleteIfPresent(task->local_path);
@@ -412,7 +418,7 @@ void DownloadManager::RetryAfterMd5Mismatch(DownloadTask* task) {
   DownloadFile(task->url_path, task->local_path, task->md5, task->size, task->done_callback,
                task->speed_callback, task->user, task->retry, task->mirror);
   ChangeDownloadedBytes(-task->size);
-  FinishTask(task, 0, "replace", false);
+  ReleaseTask(task);
 }
 
 int DownloadManager::RemovePendingChunk(DownloadTask* task) {

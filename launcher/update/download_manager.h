@@ -180,8 +180,18 @@ class DownloadManager {
                         int mirror);
   void QueueTask(DownloadTask* task);
   bool StartTask(DownloadTask* task, std::string& error);
-  // Freeing is the caller's: it drops the task it took out of its list.
-  void FinishTask(DownloadTask* task, int code, const std::string& message, bool call_back);
+  // Whether a task that ends takes its file's resume record with it: only a whole file does.
+  enum class ResumeRecord { kKeep, kDelete };
+
+  // Gives the task's file and transfer handle back; its resume record stays. Freeing is the
+  // caller's, for this and FinishTask: it drops the task it took out of its list.
+  void ReleaseTask(DownloadTask* task);
+  // Releases the task, tells its owner the outcome when call_back, then deletes the record or not.
+  void FinishTask(DownloadTask* task,
+                  int code,
+                  const std::string& message,
+                  bool call_back,
+                  ResumeRecord record);
   void OnTransferDone(CURLMsg* message);
   int CheckChunk(DownloadTask* task);
   void RetryAfterMd5Mismatch(DownloadTask* task);

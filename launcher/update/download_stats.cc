@@ -62,13 +62,13 @@ void DownloadManager::CancelAll(int mode) {
       std::unique_ptr<DownloadTask> task = std::move(active_tasks.front());
       active_tasks.pop_front();
       RemovePendingChunk(task.get());
-      FinishTask(task.get(), 0, "cancel", false);
+      ReleaseTask(task.get());
     }
     while (!waiting_tasks.empty()) {
       std::unique_ptr<DownloadTask> task = std::move(waiting_tasks.front());
       waiting_tasks.pop_front();
       RemovePendingChunk(task.get());
-      FinishTask(task.get(), 0, "cancel", false);
+      ReleaseTask(task.get());
     }
   }
   file_chunks.clear();
