@@ -371,16 +371,16 @@ void DownloadManager::OnTransferDone(CURLMsg* message) {
     return;
   }
   switch (CheckChunk(task.get())) {
-    case 1:
+    case ChunkCheck::kFileComplete:
       FinishTask(task.get(), 0, "", running, ResumeRecord::kDelete);
       return;
-    case 0:
+    case ChunkCheck::kOthersPending:
       ReleaseTask(task.get());
       return;
-    case -2:
+    case ChunkCheck::kMd5Mismatch:
       RetryAfterMd5Mismatch(task.get());
       return;
-    default:
+    case ChunkCheck::kIncomplete:
       break;
   }
   if (CountAttempt(task.get())) {
@@ -392,20 +392,20 @@ void DownloadManager::OnTransferDone(CURLMsg* message) {
              ResumeRecord::kKeep);
 }
 
-int DownloadManager::CheckChunk(DownloadTask* task) {
+DownloadManager::ChunkCheck DownloadManager::CheckChunk(DownloadTask* task) {
   if (!task->IsComplete()) {
     Trace(task->url_path + ":" + std::to_string(task->pos) + "<=" + std::to_string(task->end) +
           "\n");
-    return -1;
+    return ChunkCheck::kIncomplete;
   }
   if (RemovePendingChunk(task) > 0)
-    return 0;
+    return ChunkCheck::kOthersPending;
   std::string digest;
   int64_t size = 0;
   if (FileMd5Equals(task->local_path, task->md5, digest, size))
-    return 1;
+    return ChunkCheck::kFileComplete;
   Trace(task->url_path + ":" + task->md5 + "!=" + digest + "\n");
-  return -2;
+  return ChunkCheck::kMd5Mismatch;
 }
 
 void DownloadManager::RetryAfterMd5Mismatch(DownloadTask* task) {

@@ -192,8 +192,16 @@ class DownloadManager {
                   const std::string& message,
                   bool call_back,
                   ResumeRecord record);
+  // What a finished transfer left of its file.
+  enum class ChunkCheck {
+    kFileComplete,   // the last chunk: the whole file has its MD5
+    kOthersPending,  // this chunk is in; others of the file are not yet
+    kIncomplete,     // the chunk stopped short of its end
+    kMd5Mismatch,    // the whole file is there but its MD5 differs
+  };
+
   void OnTransferDone(CURLMsg* message);
-  int CheckChunk(DownloadTask* task);
+  ChunkCheck CheckChunk(DownloadTask* task);
   void RetryAfterMd5Mismatch(DownloadTask* task);
   // Counts a failed attempt; false when no mirror is left.
   bool CountAttempt(DownloadTask* task);
