@@ -31,19 +31,8 @@ std::string ApplyListPath() {
   return tbase::UTF16ToUTF8(UpdateFolder()) + "apply_list.txt";
 }
 
-void CreateFolderOf(const std::wstring& path) {
-  std::wstring folder, name;
-  if (SplitPathW(path, folder, name) && !folder.empty() && !IsFolderW(folder))
-    CreateFolderChainW(folder);
-}
-
 bool Exists(const std::wstring& path) {
   return PathFileExistsW(path.c_str());
-}
-
-void DeleteIfExists(const std::wstring& path) {
-  if (Exists(path))
-    DeleteFileW(path.c_str());
 }
 
 // True on success; otherwise code is what is shown for the failed patch. expected_md5 makes the
@@ -111,7 +100,7 @@ bool ApplyLauncherFile(const std::string& name,
   std::wstring wide = tbase::UTF8ToUTF16(name);
   std::wstring source = UpdateFolder() + wide;
   std::wstring target = L".\\" + wide;
-  CreateFolderOf(target);
+  CreateFolderOfW(target);
   if (patches_usable && patches.count(name)) {
     std::wstring patch_file = source + tbase::UTF8ToUTF16(PatchExtension());
     auto entry = update.find(name);
@@ -169,7 +158,7 @@ bool ApplyGameFile(ApplyUpdateState& state,
   std::wstring wide = tbase::UTF8ToUTF16(name);
   std::wstring source = UpdateFolder() + wide;
   std::wstring target = game_folder + wide;
-  CreateFolderOf(target);
+  CreateFolderOfW(target);
   FileNameAliases aliases = data.GetFileNameAliases();
   auto alias = aliases.find(name);
   bool has_alias = alias != aliases.end() && IsSafeRelativeName(tbase::UTF16ToUTF8(alias->second));
@@ -214,7 +203,7 @@ void FinishGameUpdate(ApplyUpdateState& state) {
   std::wstring game_folder = NormalizeDirPathW(data.GetGamePath(), true);
   std::wstring tmp_map = game_folder + L"tmp_version_map.txt";
   if (PromoteMap(tmp_map, game_folder + L"version_map.txt")) {
-    DeleteIfExists(tbase::UTF8ToUTF16(ApplyListPath()));
+    DeleteIfPresentW(tbase::UTF8ToUTF16(ApplyListPath()));
     data.LoadGameVersion();
   }
   if (!data.download_record.firstInstall) {
@@ -291,8 +280,8 @@ void ApplyLauncherUpdate(ApplyUpdateState& state) {
   data.fonts_reinstall_pending = false;
   std::wstring cef_file = UpdateFolder() + L"cef_update.txt";
   std::wstring font_file = UpdateFolder() + L"font_update.txt";
-  DeleteIfExists(cef_file);
-  DeleteIfExists(font_file);
+  DeleteIfPresentW(cef_file);
+  DeleteIfPresentW(font_file);
   std::vector<std::string> cef_list, font_list;
   std::vector<std::wstring> applied_patches;
   std::string failures;
@@ -316,7 +305,7 @@ void ApplyLauncherUpdate(ApplyUpdateState& state) {
   if (!font_list.empty())
     WriteStringListFile(tbase::UTF16ToUTF8(font_file), font_list);
   for (const std::wstring& patch : applied_patches)
-    DeleteIfExists(patch);
+    DeleteIfPresentW(patch);
   state.result = 1;
 }
 
@@ -343,7 +332,7 @@ void ApplyGameUpdateStep(ApplyUpdateState& state) {
     std::wstring extension = tbase::UTF8ToUTF16(PatchExtension());
     for (const std::string& name : state.apply_list.fileList) {
       if (patches.count(name) && IsSafeRelativeName(name))
-        DeleteIfExists(UpdateFolder() + tbase::UTF8ToUTF16(name) + extension);
+        DeleteIfPresentW(UpdateFolder() + tbase::UTF8ToUTF16(name) + extension);
     }
   }
   if (state.pending_names.empty())

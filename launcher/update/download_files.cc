@@ -17,18 +17,6 @@
 
 namespace {
 
-void DeleteIfPresent(const std::string& path) {
-  if (PathFileExistsA(path.c_str()))
-    DeleteFileA(path.c_str());
-}
-
-void CreateFolderOf(const std::string& path) {
-  std::string folder;
-  std::string name;
-  if (SplitPathA(path, folder, name) && !IsFolderA(folder))
-    CreateFolderChainA(folder);
-}
-
 // A fresh download must not keep the tail of an older, longer file.
 void TruncateLocalFile(const std::string& path) {
   if (!PathFileExistsA(path.c_str()))
@@ -73,7 +61,7 @@ void DownloadManager::DownloadFile(std::string url_path,
   }
   if (size <= 0) {
     if (!PathFileExistsA(local_path.c_str())) {
-      CreateFolderOf(local_path);
+      CreateFolderOfA(local_path);
       HANDLE file = CreateFileA(local_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                 OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
       if (file != INVALID_HANDLE_VALUE)
@@ -236,7 +224,7 @@ bool DownloadManager::StartTask(DownloadTask* task, std::string& error) {
   error.clear();
   try {
     int64_t limit = ReceiveLimit(speed_limit_mode);
-    CreateFolderOf(task->local_path);
+    CreateFolderOfA(task->local_path);
     ReleaseTask(task);
     task->file = CreateFileA(task->local_path.c_str(), GENERIC_READ | GENERIC_WRITE,
                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
@@ -313,7 +301,7 @@ void DownloadManager::FinishTask(DownloadTask* task,
   if (call_back && task->done_callback)
     task->done_callback(task->user, code, task->url_path, message);
   if (record == ResumeRecord::kDelete)
-    DeleteIfPresent(ResumeInfoPath(task->local_path));
+    DeleteIfPresentA(ResumeInfoPath(task->local_path));
 }
 
 std::unique_ptr<DownloadTask> DownloadManager::TakeTask(
@@ -413,8 +401,8 @@ void DownloadManager::RetryAfterMd5Mismatch(DownloadTask* task) {
     FinishTask(task, -4, "check md5 error", running, ResumeRecord::kKeep);
     return;
   }
-  DeleteIfPresent(task->local_path);
-  DeleteIfPresent(ResumeInfoPath(task->local_path));
+  DeleteIfPresentA(task->local_path);
+  DeleteIfPresentA(ResumeInfoPath(task->local_path));
   DownloadFile(task->url_path, task->local_path, task->md5, task->size, task->done_callback,
                task->speed_callback, task->user, task->retry, task->mirror);
   ChangeDownloadedBytes(-task->size);

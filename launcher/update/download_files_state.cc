@@ -41,12 +41,6 @@ bool TakenComplete(const std::string& path, const std::string& md5) {
   return FileMd5Equals(path, md5, digest, size);
 }
 
-void CreateFolderOf(const std::string& path) {
-  std::string folder, name;
-  if (SplitPathA(path, folder, name) && !IsFolderA(folder))
-    CreateFolderChainA(folder);
-}
-
 std::string UpdateFolder() {
   return tbase::UTF16ToUTF8(GetUpdateDirW());
 }
@@ -182,7 +176,7 @@ bool TakePreDownloadedFile(const std::string& store_folder,
   std::string target = NormalizeDirPathA(update_folder, true) + name;
   bool target_has_side = Exists(ResumeInfoPath(target));
   if (!Exists(target)) {
-    CreateFolderOf(target);
+    CreateFolderOfA(target);
     if (target_has_side)
       Delete(ResumeInfoPath(target));
     MoveOrCopy(stored, target);
