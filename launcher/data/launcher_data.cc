@@ -181,6 +181,14 @@ void LauncherData::ChangeState(State* state) {
     retired_states_.push_back(std::move(previous));
 }
 
+void LauncherData::RetirePreDownloadState() {
+  if (!predownload_state)
+    return;
+  predownload_state->Leave(nullptr);
+  retired_states_.push_back(std::move(predownload_state));
+  predownload_phase = PreDownloadPhase::kIdle;
+}
+
 void LauncherData::DeleteRetiredStates() {
   retired_states_.clear();
 }

@@ -92,6 +92,9 @@ class LauncherData : public ServerConfig {
   // Worker only. The previous state is left and kept until DeleteRetiredStates, so that a state
   // may install its successor from its own Tick or callbacks and return normally.
   void ChangeState(State* state);
+  // Worker only: the pre-download state leaves its slot the same way, kept until
+  // DeleteRetiredStates, and the phase goes back to idle. Nothing when the slot is empty.
+  void RetirePreDownloadState();
   // Worker only: after each tick of the update flow.
   void DeleteRetiredStates();
 

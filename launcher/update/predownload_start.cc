@@ -9,12 +9,7 @@
 namespace {
 
 void StopOnWorker() {
-  LauncherData& data = LauncherData::GetInstance();
-  if (!data.predownload_state)
-    return;
-  std::unique_ptr<State> state = std::move(data.predownload_state);
-  state->Leave(nullptr);
-  data.predownload_phase = PreDownloadPhase::kIdle;
+  LauncherData::GetInstance().RetirePreDownloadState();
 }
 
 }  // namespace

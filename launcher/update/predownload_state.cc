@@ -1,7 +1,6 @@
 #include "launcher/update/predownload_state.h"
 
 #include <algorithm>
-#include <memory>
 #include <set>
 
 #include "base/code_page_conversion.h"
@@ -113,14 +112,14 @@ void PreDownloadState::Tick() {
       }
       case PreDownloadPhase::kConclude:
         Conclude();
-        return;  // gone
+        return;  // retired
       default:
         break;
     }
   }
   if (result < 0 && phase == PreDownloadPhase::kFailed) {
     EndFailed();
-    return;  // possibly gone
+    return;  // possibly retired
   }
   if (result == 0 && phase == PreDownloadPhase::kDownloading)
     Finish();
@@ -135,10 +134,7 @@ void PreDownloadState::EndFailed() {
     ShowErrorBox(L"", L"STRING_CONFIRM", OnPreDownloadErrorBoxClosed);
     return;
   }
-  Leave(nullptr);
-  // Deleted when this function returns; nothing of the state is touched after.
-  std::unique_ptr<State> self = std::move(data.predownload_state);
-  data.predownload_phase = PreDownloadPhase::kIdle;
+  data.RetirePreDownloadState();
 }
 
 void PreDownloadState::OnRequestDone(int code,
@@ -367,10 +363,7 @@ void PreDownloadState::Conclude() {
     data.PostToGame(kMsgPreDlcState, 0, 4);
   }
   data.predownload_resume = false;
-  Leave(nullptr);
-  // Deleted when this function returns; nothing of the state is touched after.
-  std::unique_ptr<State> self = std::move(data.predownload_state);
-  data.predownload_phase = PreDownloadPhase::kIdle;
+  data.RetirePreDownloadState();
 }
 
 void PreDownloadState::Leave(State*) {

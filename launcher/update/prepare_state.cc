@@ -132,9 +132,7 @@ void PrepareState::StopPreDownload() {
     data.PostToMainWindow(kMsgPreDlcPage, static_cast<WPARAM>(-1), -1);
     data.PostToGame(kMsgPreDlcState, 0, 2);
   }
-  data.predownload_state->Leave(nullptr);
-  data.predownload_state.reset();
-  data.predownload_phase = PreDownloadPhase::kIdle;
+  data.RetirePreDownloadState();
 }
 
 void PrepareState::ScanLauncherFiles() {
