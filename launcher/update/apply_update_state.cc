@@ -84,7 +84,6 @@ bool IsFontName(const std::string& name) {
 
 // Launcher mode, one name: true when it is done with (applied or deferred), false when it failed.
 bool ApplyLauncherFile(const std::string& name,
-                       bool patches_usable,
                        int& error_word,
                        std::vector<std::string>& cef_list,
                        std::vector<std::string>& font_list,
@@ -101,7 +100,7 @@ bool ApplyLauncherFile(const std::string& name,
   std::wstring source = UpdateFolder() + wide;
   std::wstring target = L".\\" + wide;
   CreateFolderOfW(target);
-  if (patches_usable && patches.count(name)) {
+  if (ChosenPatch(patches, name)) {
     std::wstring patch_file = source + tbase::UTF8ToUTF16(PatchExtension());
     auto entry = update.find(name);
     std::string md5 = entry == update.end() ? std::string() : entry->second.md5;
@@ -143,10 +142,7 @@ bool ApplyLauncherFile(const std::string& name,
 }
 
 // Game mode, one name: the file goes into the game folder; false after recording its failure.
-bool ApplyGameFile(ApplyUpdateState& state,
-                   const std::string& name,
-                   bool patches_usable,
-                   int& error_word) {
+bool ApplyGameFile(ApplyUpdateState& state, const std::string& name, int& error_word) {
   LauncherData& data = LauncherData::GetInstance();
   const VersionMap& update = data.version_maps[kUpdateGameVersion];
   const VersionMap& patches = data.version_maps[kGamePatchVersion];
@@ -163,7 +159,7 @@ bool ApplyGameFile(ApplyUpdateState& state,
   auto alias = aliases.find(name);
   bool has_alias = alias != aliases.end() && IsSafeRelativeName(tbase::UTF16ToUTF8(alias->second));
   bool in_place = false;
-  if (patches_usable && patches.count(name)) {
+  if (ChosenPatch(patches, name)) {
     std::wstring old_file = has_alias ? game_folder + alias->second : target;
     std::wstring patch_file = source + tbase::UTF8ToUTF16(PatchExtension());
     auto entry = update.find(name);
@@ -285,11 +281,9 @@ void ApplyLauncherUpdate(ApplyUpdateState& state) {
   std::vector<std::string> cef_list, font_list;
   std::vector<std::wstring> applied_patches;
   std::string failures;
-  bool patches_usable = data.patch_option > 0 && !data.version_maps[kLauncherPatchVersion].empty();
   int error_word = 0;
   for (const auto& [name, entry] : data.version_maps[kUpdateLauncherVersion])
-    ApplyLauncherFile(name, patches_usable, error_word, cef_list, font_list, applied_patches,
-                      failures);
+    ApplyLauncherFile(name, error_word, cef_list, font_list, applied_patches, failures);
   if (!failures.empty()) {
     // Nothing deferred was recorded and the map stays: the next check does it all again.
     data.launcher_replace_pending = false;
@@ -312,7 +306,6 @@ void ApplyLauncherUpdate(ApplyUpdateState& state) {
 void ApplyGameUpdateStep(ApplyUpdateState& state) {
   LauncherData& data = LauncherData::GetInstance();
   const VersionMap& patches = data.version_maps[kGamePatchVersion];
-  bool patches_usable = data.patch_option > 0 && !patches.empty();
   int error_word = 0;
   uint32_t start = ReducedTickCount();
   while (!state.pending_names.empty()) {
@@ -320,7 +313,7 @@ void ApplyGameUpdateStep(ApplyUpdateState& state) {
       break;
     std::string name = state.pending_names.front();
     state.pending_names.pop_front();
-    if (!ApplyGameFile(state, name, patches_usable, error_word))
+    if (!ApplyGameFile(state, name, error_word))
       continue;
     state.apply_list.fileList.push_back(name);
     float remaining = static_cast<float>(state.pending_names.size());
@@ -328,12 +321,10 @@ void ApplyGameUpdateStep(ApplyUpdateState& state) {
     data.PostToMainWindow(kMsgCheckProgress, 0, static_cast<LPARAM>(percent));
   }
   WriteApplyList(ApplyListPath(), state.apply_list);
-  if (patches_usable) {
-    std::wstring extension = tbase::UTF8ToUTF16(PatchExtension());
-    for (const std::string& name : state.apply_list.fileList) {
-      if (patches.count(name) && IsSafeRelativeName(name))
-        DeleteIfPresentW(UpdateFolder() + tbase::UTF8ToUTF16(name) + extension);
-    }
+  std::wstring extension = tbase::UTF8ToUTF16(PatchExtension());
+  for (const std::string& name : state.apply_list.fileList) {
+    if (ChosenPatch(patches, name) && IsSafeRelativeName(name))
+      DeleteIfPresentW(UpdateFolder() + tbase::UTF8ToUTF16(name) + extension);
   }
   if (state.pending_names.empty())
     FinishGameUpdate(state);

@@ -102,27 +102,16 @@ void DownloadFilesState::StartDownloads() {
   manager.ResetStats();
   queued_count = 0;
   done_count = 0;
-  bool patches_usable = data.patch_option > 0 && !patches.empty();
   std::string update_folder = NormalizeDirPathA(UpdateFolder(), true);
   int64_t batch_total = 0;
   for (const auto& [name, entry] : update) {
-    std::string file_name = name;
-    std::string download_path = name;
-    std::string md5 = entry.md5;
-    int64_t size = entry.size;
-    auto patch = patches_usable ? patches.find(name) : patches.end();
-    if (patch != patches.end()) {
-      file_name = name + PatchExtension();
-      download_path = BuildPatchUrl(file_name);
-      md5 = patch->second.md5;
-      size = patch->second.size;
-    }
-    if (use_store && TakePreDownloadedFile(store, UpdateFolder(), file_name, md5))
+    DownloadSource source = ChooseDownloadSource(*this, name, entry, patches);
+    if (use_store && TakePreDownloadedFile(store, UpdateFolder(), source.file_name, source.md5))
       continue;
     queued_count += 1;
-    batch_total += size;
-    manager.DownloadFile(download_path, update_folder + file_name, md5, size, OnStateFileDone,
-                         OnStateSpeed, kStateDownloadFiles, 0, 0);
+    batch_total += source.size;
+    manager.DownloadFile(source.url_path, update_folder + source.file_name, source.md5, source.size,
+                         OnStateFileDone, OnStateSpeed, kStateDownloadFiles, 0, 0);
   }
   manager.total_bytes = batch_total;
   manager.start_tick = GetTickCount();

@@ -331,11 +331,10 @@ void EnterGameState::ReportPreDownloadOffer() {
     return;
   }
   const VersionMap& patches = data.version_maps[kPreDownloadPatchVersion];
-  bool use_patches = data.patch_option > 0 && !patches.empty();
   int64_t total = 0;
   for (const auto& [name, entry] : changed) {
-    auto patch = use_patches ? patches.find(name) : patches.end();
-    total += patch != patches.end() ? patch->second.size : entry.size;
+    const VersionFileEntry* patch = ChosenPatch(patches, name);
+    total += patch ? patch->size : entry.size;
   }
   data.predownload_size = total;
   data.PostToMainWindow(kMsgPreDlcPage, 1, 0);

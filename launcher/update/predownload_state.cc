@@ -277,32 +277,23 @@ void PreDownloadState::StartDownloads() {
   manager.ResetStats();
   const VersionMap& patches = data.version_maps[kPreDownloadPatchVersion];
   const VersionMap& changed = data.version_maps[kUpdatePreDownloadVersion];
-  bool use_patches = data.patch_option > 0 && !patches.empty();
   std::string store = PreDownloadStoreFolder(PredownloadVersion());
   remaining_files = 0;
   int64_t total = 0;
   // Files of equal content share one stored name; each is fetched once.
   std::set<std::string> queued;
   for (const auto& [name, entry] : changed) {
-    std::string path = name;
-    std::string md5 = entry.md5;
-    int64_t size = entry.size;
-    auto patch = use_patches ? patches.find(name) : patches.end();
-    if (patch != patches.end()) {
-      path = BuildPatchUrl(name + PatchExtension());
-      md5 = patch->second.md5;
-      size = patch->second.size;
-    }
-    if (store.empty() || !IsValidMd5Text(md5)) {
+    DownloadSource source = ChooseDownloadSource(*this, name, entry, patches);
+    if (store.empty() || !IsValidMd5Text(source.md5)) {
       Fail(0, "PreDlc bad entry:" + name, name);
       return;
     }
-    if (!queued.insert(md5).second)
+    if (!queued.insert(source.md5).second)
       continue;
     remaining_files += 1;
-    total += size;
-    manager.DownloadFile(path, store + md5, md5, size, OnPreDownloadFileDone, OnPreDownloadSpeed,
-                         kStatePreDownload, 0, 0);
+    total += source.size;
+    manager.DownloadFile(source.url_path, store + source.md5, source.md5, source.size,
+                         OnPreDownloadFileDone, OnPreDownloadSpeed, kStatePreDownload, 0, 0);
   }
   manager.total_bytes = total;
   manager.start_tick = GetTickCount();
