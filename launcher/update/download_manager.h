@@ -218,6 +218,7 @@ class DownloadManager {
   std::unique_ptr<DownloadTask> TakeTask(std::list<std::unique_ptr<DownloadTask>>& list,
                                          DownloadTask* task);
 
+  class ScopedRequest;
   CURL* NewRequestHandle();
   void ReleaseRequestHandle(CURL* easy);
   void SetRequestOptions(CURL* easy,
