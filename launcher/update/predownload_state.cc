@@ -34,6 +34,12 @@ std::string OutdatedText(int compared) {
   return text.empty() ? std::string(id) : text;
 }
 
+// A failed request's text names the phase the failure put it in, the failed one, not the request.
+std::string FailedRequestText() {
+  return "PreDlc Request:" + std::to_string(static_cast<int>(PreDownloadPhase::kFailed)) +
+         " Failed:";
+}
+
 std::string PredownloadVersion() {
   LauncherData& data = LauncherData::GetInstance();
   std::lock_guard<std::recursive_mutex> guard(data.lock);
@@ -152,9 +158,7 @@ void PreDownloadState::OnRequestDone(int code,
       GoTo(PreDownloadPhase::kGate);
       return;
     }
-    SetPhase(PreDownloadPhase::kFailed);
-    Fail(code, "PreDlc Request:" + std::to_string(static_cast<int>(phase)) + " Failed:" + message,
-         url);
+    Fail(code, FailedRequestText() + message, url);
     return;
   }
   std::string text = data && length > 0 ? std::string(data, static_cast<size_t>(length)) : "";
@@ -182,9 +186,7 @@ void PreDownloadState::OnRequestDone(int code,
       GoTo(PreDownloadPhase::kDownloading);
       return;
     default:
-      SetPhase(PreDownloadPhase::kFailed);
-      Fail(error_code,
-           "PreDlc Request:" + std::to_string(static_cast<int>(phase)) + " Failed: unknown", url);
+      Fail(error_code, FailedRequestText() + " unknown", url);
       return;
   }
 }
