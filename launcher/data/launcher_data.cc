@@ -185,6 +185,14 @@ void LauncherData::ChangeState(State* state) {
     retired_states_.push_back(std::move(previous));
 }
 
+void LauncherData::RetirePreDownloadState() {
+  if (!predownload_state)
+    return;
+  predownload_state->Leave(nullptr);
+  retired_states_.push_back(std::move(predownload_state));
+  predownload_phase = PreDownloadPhase::kIdle;
+}
+
 void LauncherData::DeleteRetiredStates() {
   DCHECK_CURRENTLY_ON(kThreadMisc);
   retired_states_.clear();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "launcher/data/launcher_settings.h"
+#include "launcher/data/predownload_phase.h"
 #include "launcher/data/server_config.h"
 #include "launcher/versions/version_map.h"
 #include "platform/win32/window_api.h"
@@ -94,6 +95,9 @@ class LauncherData : public ServerConfig {
   // Worker only. The previous state is left and kept until DeleteRetiredStates, so that a state
   // may install its successor from its own Tick or callbacks and return normally.
   void ChangeState(State* state);
+  // Worker only: the pre-download state leaves its slot the same way, kept until
+  // DeleteRetiredStates, and the phase goes back to idle. Nothing when the slot is empty.
+  void RetirePreDownloadState();
   // Worker only: after each tick of the update flow.
   void DeleteRetiredStates();
 
@@ -204,7 +208,7 @@ class LauncherData : public ServerConfig {
   std::atomic<int> current_state_id{-1};
   std::atomic<int> current_state_mode{0};
   std::unique_ptr<State> predownload_state;  // a PreDownloadState when one runs
-  std::atomic<int> predownload_phase{0};
+  std::atomic<PreDownloadPhase> predownload_phase{PreDownloadPhase::kIdle};
 
   // Update flow flags: atomic, read anywhere.
   std::atomic<bool> update_blocked{false};

@@ -20,6 +20,13 @@ void State::OnProbeDone(int, const std::string&, bool, const std::string&) {}
 
 void State::OnProgress(double) {}
 
+void State::Fail(int code, const std::string& text, const std::string& detail) {
+  result = -1;
+  error_code = code;
+  error_text = text;
+  error_detail = detail;
+}
+
 std::string State::BuildPatchUrl(const std::string& name) const {
   LauncherData& data = LauncherData::GetInstance();
   std::string version;

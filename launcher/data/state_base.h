@@ -8,25 +8,7 @@
 #include <functional>
 #include <string>
 
-// What a state works on.
-enum UpdateMode : int {
-  kUpdateModeLauncher = 0,  // the launcher's own files in the launcher folder
-  kUpdateModeGame = 1,      // the game installation in "gamePath"
-};
-
-// The ids by which the UI and the completions tell the states apart.
-enum StateId : int {
-  kStateBase = 0,
-  kStatePrepare = 1,
-  kStateRequestRemote = 2,
-  kStateCheckVersion = 3,
-  kStateRequestPatch = 4,
-  kStateDownloadFiles = 5,
-  kStateApplyUpdate = 6,
-  kStateEnterGame = 7,
-  kStateException = 8,
-  kStatePreDownload = 9,
-};
+#include "launcher/data/state_id.h"
 
 class State {
  public:
@@ -57,6 +39,9 @@ class State {
   void ShowErrorBox(const std::wstring& btn_no,
                     const std::wstring& btn_yes,
                     std::function<void(int)> callback);
+
+  // Records the failure that the state's Tick acts on.
+  virtual void Fail(int code, const std::string& text, const std::string& detail);
 
   const int mode;
   int result = 0;  // 0 pending, > 0 done, < 0 failed

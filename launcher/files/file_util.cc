@@ -365,3 +365,27 @@ std::wstring GetDrivePart(const std::wstring& path) {
     mount.pop_back();
   return mount;
 }
+
+void DeleteIfPresentA(const std::string& path) {
+  if (PathFileExistsA(path.c_str()))
+    DeleteFileA(path.c_str());
+}
+
+void DeleteIfPresentW(const std::wstring& path) {
+  if (PathFileExistsW(path.c_str()))
+    DeleteFileW(path.c_str());
+}
+
+void CreateFolderOfA(const std::string& path) {
+  std::string folder;
+  std::string name;
+  if (SplitPathA(path, folder, name) && !IsFolderA(folder))
+    CreateFolderChainA(folder);
+}
+
+void CreateFolderOfW(const std::wstring& path) {
+  std::wstring folder;
+  std::wstring name;
+  if (SplitPathW(path, folder, name) && !IsFolderW(folder))
+    CreateFolderChainW(folder);
+}

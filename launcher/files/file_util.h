@@ -66,3 +66,11 @@ bool GetDriveSpaceA(const std::string& path, uint64_t& total, uint64_t& free);
 bool GetDriveSpaceW(const std::wstring& path, uint64_t& total, uint64_t& free);
 // The name of the file system that holds path, as the player knows it: its mount point.
 std::wstring GetDrivePart(const std::wstring& path);
+
+// Deletes the file when there is one; nothing is reported either way.
+void DeleteIfPresentA(const std::string& path);
+void DeleteIfPresentW(const std::wstring& path);
+
+// Creates the folder that path's file goes into, with every folder along it, when it is missing.
+void CreateFolderOfA(const std::string& path);
+void CreateFolderOfW(const std::wstring& path);

@@ -14,18 +14,14 @@
 #include "launcher/update/patch_cancel_flag.h"
 #include "launcher/update/patch_in_memory.h"
 #include "launcher/update/patch_streamed.h"
+#include "launcher/update/reduced_tick.h"
 #include "launcher/versions/update_path_validator.h"
-#include "platform/win32/clock.h"
 #include "platform/win32/file_api.h"
 
 namespace {
 
 constexpr int kInMemoryPatchFailure = 10000;
 constexpr uint32_t kStepMilliseconds = 1000;
-
-uint32_t TickNow() {
-  return GetTickCount() % 2147483647u;
-}
 
 std::wstring UpdateFolder() {
   return NormalizeDirPathW(GetUpdateDirW(), true);
@@ -35,19 +31,8 @@ std::string ApplyListPath() {
   return tbase::UTF16ToUTF8(UpdateFolder()) + "apply_list.txt";
 }
 
-void CreateFolderOf(const std::wstring& path) {
-  std::wstring folder, name;
-  if (SplitPathW(path, folder, name) && !folder.empty() && !IsFolderW(folder))
-    CreateFolderChainW(folder);
-}
-
 bool Exists(const std::wstring& path) {
   return PathFileExistsW(path.c_str());
-}
-
-void DeleteIfExists(const std::wstring& path) {
-  if (Exists(path))
-    DeleteFileW(path.c_str());
 }
 
 // True on success; otherwise code is what is shown for the failed patch. expected_md5 makes the
@@ -99,7 +84,6 @@ bool IsFontName(const std::string& name) {
 
 // Launcher mode, one name: true when it is done with (applied or deferred), false when it failed.
 bool ApplyLauncherFile(const std::string& name,
-                       bool patches_usable,
                        int& error_word,
                        std::vector<std::string>& cef_list,
                        std::vector<std::string>& font_list,
@@ -115,8 +99,8 @@ bool ApplyLauncherFile(const std::string& name,
   std::wstring wide = tbase::UTF8ToUTF16(name);
   std::wstring source = UpdateFolder() + wide;
   std::wstring target = L".\\" + wide;
-  CreateFolderOf(target);
-  if (patches_usable && patches.count(name)) {
+  CreateFolderOfW(target);
+  if (ChosenPatch(patches, name)) {
     std::wstring patch_file = source + tbase::UTF8ToUTF16(PatchExtension());
     auto entry = update.find(name);
     std::string md5 = entry == update.end() ? std::string() : entry->second.md5;
@@ -158,10 +142,7 @@ bool ApplyLauncherFile(const std::string& name,
 }
 
 // Game mode, one name: the file goes into the game folder; false after recording its failure.
-bool ApplyGameFile(ApplyUpdateState& state,
-                   const std::string& name,
-                   bool patches_usable,
-                   int& error_word) {
+bool ApplyGameFile(ApplyUpdateState& state, const std::string& name, int& error_word) {
   LauncherData& data = LauncherData::GetInstance();
   const VersionMap& update = data.version_maps[kUpdateGameVersion];
   const VersionMap& patches = data.version_maps[kGamePatchVersion];
@@ -173,12 +154,12 @@ bool ApplyGameFile(ApplyUpdateState& state,
   std::wstring wide = tbase::UTF8ToUTF16(name);
   std::wstring source = UpdateFolder() + wide;
   std::wstring target = game_folder + wide;
-  CreateFolderOf(target);
+  CreateFolderOfW(target);
   FileNameAliases aliases = data.GetFileNameAliases();
   auto alias = aliases.find(name);
   bool has_alias = alias != aliases.end() && IsSafeRelativeName(tbase::UTF16ToUTF8(alias->second));
   bool in_place = false;
-  if (patches_usable && patches.count(name)) {
+  if (ChosenPatch(patches, name)) {
     std::wstring old_file = has_alias ? game_folder + alias->second : target;
     std::wstring patch_file = source + tbase::UTF8ToUTF16(PatchExtension());
     auto entry = update.find(name);
@@ -212,15 +193,13 @@ void FinishGameUpdate(ApplyUpdateState& state) {
     std::string detail = " ";
     for (const std::string& entry : state.failed_entries)
       detail += entry + " ";
-    state.error_text = "Apply Failed";
-    state.error_detail = detail;
-    state.result = -1;
+    state.Fail(state.error_code, "Apply Failed", detail);
     return;
   }
   std::wstring game_folder = NormalizeDirPathW(data.GetGamePath(), true);
   std::wstring tmp_map = game_folder + L"tmp_version_map.txt";
   if (PromoteMap(tmp_map, game_folder + L"version_map.txt")) {
-    DeleteIfExists(tbase::UTF8ToUTF16(ApplyListPath()));
+    DeleteIfPresentW(tbase::UTF8ToUTF16(ApplyListPath()));
     data.LoadGameVersion();
   }
   if (!data.download_record.firstInstall) {
@@ -297,24 +276,20 @@ void ApplyLauncherUpdate(ApplyUpdateState& state) {
   data.fonts_reinstall_pending = false;
   std::wstring cef_file = UpdateFolder() + L"cef_update.txt";
   std::wstring font_file = UpdateFolder() + L"font_update.txt";
-  DeleteIfExists(cef_file);
-  DeleteIfExists(font_file);
+  DeleteIfPresentW(cef_file);
+  DeleteIfPresentW(font_file);
   std::vector<std::string> cef_list, font_list;
   std::vector<std::wstring> applied_patches;
   std::string failures;
-  bool patches_usable = data.patch_option > 0 && !data.version_maps[kLauncherPatchVersion].empty();
   int error_word = 0;
   for (const auto& [name, entry] : data.version_maps[kUpdateLauncherVersion])
-    ApplyLauncherFile(name, patches_usable, error_word, cef_list, font_list, applied_patches,
-                      failures);
+    ApplyLauncherFile(name, error_word, cef_list, font_list, applied_patches, failures);
   if (!failures.empty()) {
     // Nothing deferred was recorded and the map stays: the next check does it all again.
     data.launcher_replace_pending = false;
     data.deferred_files_pending = false;
     data.fonts_reinstall_pending = false;
-    state.error_text = "Apply Failed";
-    state.error_detail = failures;
-    state.result = -1;
+    state.Fail(state.error_code, "Apply Failed", failures);
     return;
   }
   if (PromoteMap(L".\\tmp_launcher_version_map.txt", L".\\launcher_version_map.txt"))
@@ -324,22 +299,21 @@ void ApplyLauncherUpdate(ApplyUpdateState& state) {
   if (!font_list.empty())
     WriteStringListFile(tbase::UTF16ToUTF8(font_file), font_list);
   for (const std::wstring& patch : applied_patches)
-    DeleteIfExists(patch);
+    DeleteIfPresentW(patch);
   state.result = 1;
 }
 
 void ApplyGameUpdateStep(ApplyUpdateState& state) {
   LauncherData& data = LauncherData::GetInstance();
   const VersionMap& patches = data.version_maps[kGamePatchVersion];
-  bool patches_usable = data.patch_option > 0 && !patches.empty();
   int error_word = 0;
-  uint32_t start = TickNow();
+  uint32_t start = ReducedTickCount();
   while (!state.pending_names.empty()) {
-    if (static_cast<uint32_t>(TickNow() - start) >= kStepMilliseconds)
+    if (static_cast<uint32_t>(ReducedTickCount() - start) >= kStepMilliseconds)
       break;
     std::string name = state.pending_names.front();
     state.pending_names.pop_front();
-    if (!ApplyGameFile(state, name, patches_usable, error_word))
+    if (!ApplyGameFile(state, name, error_word))
       continue;
     state.apply_list.fileList.push_back(name);
     float remaining = static_cast<float>(state.pending_names.size());
@@ -347,12 +321,10 @@ void ApplyGameUpdateStep(ApplyUpdateState& state) {
     data.PostToMainWindow(kMsgCheckProgress, 0, static_cast<LPARAM>(percent));
   }
   WriteApplyList(ApplyListPath(), state.apply_list);
-  if (patches_usable) {
-    std::wstring extension = tbase::UTF8ToUTF16(PatchExtension());
-    for (const std::string& name : state.apply_list.fileList) {
-      if (patches.count(name) && IsSafeRelativeName(name))
-        DeleteIfExists(UpdateFolder() + tbase::UTF8ToUTF16(name) + extension);
-    }
+  std::wstring extension = tbase::UTF8ToUTF16(PatchExtension());
+  for (const std::string& name : state.apply_list.fileList) {
+    if (ChosenPatch(patches, name) && IsSafeRelativeName(name))
+      DeleteIfPresentW(UpdateFolder() + tbase::UTF8ToUTF16(name) + extension);
   }
   if (state.pending_names.empty())
     FinishGameUpdate(state);

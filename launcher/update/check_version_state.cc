@@ -129,9 +129,7 @@ void CheckVersionState::PromoteRemoteMap() {
     return;
   }
   data.LoadGameVersion();
-  std::string apply_list = ApplyListPath();
-  if (PathFileExistsA(apply_list.c_str()))
-    DeleteFileA(apply_list.c_str());
+  DeleteIfPresentA(ApplyListPath());
 }
 
 void CheckVersionState::Leave(State*) {

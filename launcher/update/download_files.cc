@@ -11,25 +11,13 @@
 #include "launcher/files/file_md5.h"
 #include "launcher/files/file_util.h"
 #include "launcher/update/download_manager.h"
+#include "launcher/update/reduced_tick.h"
 #include "launcher/update/server_url.h"
-#include "platform/win32/clock.h"
 #include "platform/win32/error_codes.h"
 #include "platform/win32/file_api.h"
 #include "platform/win32/handle.h"
 
 namespace {
-
-void DeleteIfPresent(const std::string& path) {
-  if (PathFileExistsA(path.c_str()))
-    DeleteFileA(path.c_str());
-}
-
-void CreateFolderOf(const std::string& path) {
-  std::string folder;
-  std::string name;
-  if (SplitPathA(path, folder, name) && !IsFolderA(folder))
-    CreateFolderChainA(folder);
-}
 
 // A fresh download must not keep the tail of an older, longer file.
 void TruncateLocalFile(const std::string& path) {
@@ -39,10 +27,6 @@ void TruncateLocalFile(const std::string& path) {
                             nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file != INVALID_HANDLE_VALUE)
     CloseHandle(file);
-}
-
-uint32_t ReducedTick() {
-  return GetTickCount() % 2147483647u;
 }
 
 // The first byte of a 206 answer's "Content-Range: bytes first-last/size"; -1 when unknown.
@@ -80,7 +64,7 @@ void DownloadManager::DownloadFile(std::string url_path,
   }
   if (size <= 0) {
     if (!PathFileExistsA(local_path.c_str())) {
-      CreateFolderOf(local_path);
+      CreateFolderOfA(local_path);
       HANDLE file = CreateFileA(local_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                 OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
       if (file != INVALID_HANDLE_VALUE)
@@ -158,7 +142,7 @@ DownloadTask* DownloadManager::NewTask(int index,
   task->user = user;
   task->retry = retry;
   task->mirror = mirror;
-  task->last_flush_tick = ReducedTick();
+  task->last_flush_tick = ReducedTickCount();
   DownloadTask* raw = task.get();
   waiting_tasks.push_back(std::move(task));
   return raw;
@@ -175,7 +159,7 @@ void DownloadManager::Tick() {
   DCHECK_CURRENTLY_ON(kThreadMisc);
   if ((waiting_tasks.empty() && active_tasks.empty()) || !running)
     return;
-  now_tick = ReducedTick();
+  now_tick = ReducedTickCount();
   if (PumpTransfers())
     CollectFinished();
   StartWaitingTasks();
@@ -224,7 +208,7 @@ void DownloadManager::StartWaitingTasks() {
       continue;
     }
     if (!CountAttempt(task.get())) {
-      FinishTask(task.get(), -2, error, running);
+      FinishTask(task.get(), -2, error, running, ResumeRecord::kKeep);
       continue;
     }
     waiting_tasks.push_back(std::move(task));
@@ -244,8 +228,8 @@ bool DownloadManager::StartTask(DownloadTask* task, std::string& error) {
   error.clear();
   try {
     int64_t limit = ReceiveLimit(speed_limit_mode);
-    CreateFolderOf(task->local_path);
-    FinishTask(task, 0, "prepare", false);
+    CreateFolderOfA(task->local_path);
+    ReleaseTask(task);
     task->file = CreateFileA(task->local_path.c_str(), GENERIC_READ | GENERIC_WRITE,
                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -293,17 +277,14 @@ bool DownloadManager::StartTask(DownloadTask* task, std::string& error) {
     curl_multi_add_handle(multi_handle.get(), easy);
     return true;
   } catch (const std::exception& exception) {
-    FinishTask(task, -1, "start task failed", false);
+    ReleaseTask(task);
     error = exception.what();
     Trace("start task failed:" + task->url_path + ":" + error + "\n");
     return false;
   }
 }
 
-void DownloadManager::FinishTask(DownloadTask* task,
-                                 int code,
-                                 const std::string& message,
-                                 bool call_back) {
+void DownloadManager::ReleaseTask(DownloadTask* task) {
   if (task->file) {
     CloseHandle(task->file);
     task->file = nullptr;
@@ -313,10 +294,18 @@ void DownloadManager::FinishTask(DownloadTask* task,
     handle_pool.push_back(task->easy);
     task->easy = nullptr;
   }
+}
+
+void DownloadManager::FinishTask(DownloadTask* task,
+                                 int code,
+                                 const std::string& message,
+                                 bool call_back,
+                                 ResumeRecord record) {
+  ReleaseTask(task);
   if (call_back && task->done_callback)
     task->done_callback(task->user, code, task->url_path, message);
-  if (code == 0 && message.empty())
-    DeleteIfPresent(ResumeInfoPath(task->local_path));
+  if (record == ResumeRecord::kDelete)
+    DeleteIfPresentA(ResumeInfoPath(task->local_path));
 }
 
 std::unique_ptr<DownloadTask> DownloadManager::TakeTask(
@@ -355,7 +344,7 @@ void DownloadManager::OnTransferDone(CURLMsg* message) {
   }
   long status = 0;
   curl_easy_getinfo(task->easy, CURLINFO_RESPONSE_CODE, &status);
-  FinishTask(task.get(), 0, "post", false);
+  ReleaseTask(task.get());
   bool failed = result != CURLE_OK || (status != 200 && status != 206);
   if (failed && !task->IsComplete()) {
     if (CountAttempt(task.get())) {
@@ -366,24 +355,24 @@ void DownloadManager::OnTransferDone(CURLMsg* message) {
     if (task->error_buffer[0])
       text += std::string(",") + task->error_buffer;
     Trace(task->url_path + ":" + text + "\n");
-    FinishTask(task.get(), -3, text, running);
+    FinishTask(task.get(), -3, text, running, ResumeRecord::kKeep);
     return;
   }
   if (task->md5.empty()) {
-    FinishTask(task.get(), 0, "", running);
+    FinishTask(task.get(), 0, "", running, ResumeRecord::kDelete);
     return;
   }
   switch (CheckChunk(task.get())) {
-    case 1:
-      FinishTask(task.get(), 0, "", running);
+    case ChunkCheck::kFileComplete:
+      FinishTask(task.get(), 0, "", running, ResumeRecord::kDelete);
       return;
-    case 0:
-      FinishTask(task.get(), 0, "waiting", false);
+    case ChunkCheck::kOthersPending:
+      ReleaseTask(task.get());
       return;
-    case -2:
+    case ChunkCheck::kMd5Mismatch:
       RetryAfterMd5Mismatch(task.get());
       return;
-    default:
+    case ChunkCheck::kIncomplete:
       break;
   }
   if (CountAttempt(task.get())) {
@@ -391,36 +380,37 @@ void DownloadManager::OnTransferDone(CURLMsg* message) {
     return;
   }
   FinishTask(task.get(), -1,
-             "incomplete:" + std::to_string(task->pos) + "-" + std::to_string(task->end), running);
+             "incomplete:" + std::to_string(task->pos) + "-" + std::to_string(task->end), running,
+             ResumeRecord::kKeep);
 }
 
-int DownloadManager::CheckChunk(DownloadTask* task) {
+DownloadManager::ChunkCheck DownloadManager::CheckChunk(DownloadTask* task) {
   if (!task->IsComplete()) {
     Trace(task->url_path + ":" + std::to_string(task->pos) + "<=" + std::to_string(task->end) +
           "\n");
-    return -1;
+    return ChunkCheck::kIncomplete;
   }
   if (RemovePendingChunk(task) > 0)
-    return 0;
+    return ChunkCheck::kOthersPending;
   std::string digest;
   int64_t size = 0;
   if (FileMd5Equals(task->local_path, task->md5, digest, size))
-    return 1;
+    return ChunkCheck::kFileComplete;
   Trace(task->url_path + ":" + task->md5 + "!=" + digest + "\n");
-  return -2;
+  return ChunkCheck::kMd5Mismatch;
 }
 
 void DownloadManager::RetryAfterMd5Mismatch(DownloadTask* task) {
   if (!CountAttempt(task)) {
-    FinishTask(task, -4, "check md5 error", running);
+    FinishTask(task, -4, "check md5 error", running, ResumeRecord::kKeep);
     return;
   }
-  DeleteIfPresent(task->local_path);
-  DeleteIfPresent(ResumeInfoPath(task->local_path));
+  DeleteIfPresentA(task->local_path);
+  DeleteIfPresentA(ResumeInfoPath(task->local_path));
   DownloadFile(task->url_path, task->local_path, task->md5, task->size, task->done_callback,
                task->speed_callback, task->user, task->retry, task->mirror);
   ChangeDownloadedBytes(-task->size);
-  FinishTask(task, 0, "replace", false);
+  ReleaseTask(task);
 }
 
 int DownloadManager::RemovePendingChunk(DownloadTask* task) {

@@ -41,12 +41,6 @@ bool TakenComplete(const std::string& path, const std::string& md5) {
   return FileMd5Equals(path, md5, digest, size);
 }
 
-void CreateFolderOf(const std::string& path) {
-  std::string folder, name;
-  if (SplitPathA(path, folder, name) && !IsFolderA(folder))
-    CreateFolderChainA(folder);
-}
-
 std::string UpdateFolder() {
   return tbase::UTF16ToUTF8(GetUpdateDirW());
 }
@@ -108,27 +102,16 @@ void DownloadFilesState::StartDownloads() {
   manager.ResetStats();
   queued_count = 0;
   done_count = 0;
-  bool patches_usable = data.patch_option > 0 && !patches.empty();
   std::string update_folder = NormalizeDirPathA(UpdateFolder(), true);
   int64_t batch_total = 0;
   for (const auto& [name, entry] : update) {
-    std::string file_name = name;
-    std::string download_path = name;
-    std::string md5 = entry.md5;
-    int64_t size = entry.size;
-    auto patch = patches_usable ? patches.find(name) : patches.end();
-    if (patch != patches.end()) {
-      file_name = name + PatchExtension();
-      download_path = BuildPatchUrl(file_name);
-      md5 = patch->second.md5;
-      size = patch->second.size;
-    }
-    if (use_store && TakePreDownloadedFile(store, UpdateFolder(), file_name, md5))
+    DownloadSource source = ChooseDownloadSource(*this, name, entry, patches);
+    if (use_store && TakePreDownloadedFile(store, UpdateFolder(), source.file_name, source.md5))
       continue;
     queued_count += 1;
-    batch_total += size;
-    manager.DownloadFile(download_path, update_folder + file_name, md5, size, OnStateFileDone,
-                         OnStateSpeed, kStateDownloadFiles, 0, 0);
+    batch_total += source.size;
+    manager.DownloadFile(source.url_path, update_folder + source.file_name, source.md5, source.size,
+                         OnStateFileDone, OnStateSpeed, kStateDownloadFiles, 0, 0);
   }
   manager.total_bytes = batch_total;
   manager.start_tick = GetTickCount();
@@ -142,13 +125,6 @@ void DownloadFilesState::OnFileDone(int code, const std::string& url, const std:
     return;
   }
   done_count += 1;
-}
-
-void DownloadFilesState::Fail(int code, const std::string& text, const std::string& detail) {
-  result = -1;
-  error_code = code;
-  error_text = text;
-  error_detail = detail;
 }
 
 void DownloadFilesState::Tick() {
@@ -189,7 +165,7 @@ bool TakePreDownloadedFile(const std::string& store_folder,
   std::string target = NormalizeDirPathA(update_folder, true) + name;
   bool target_has_side = Exists(ResumeInfoPath(target));
   if (!Exists(target)) {
-    CreateFolderOf(target);
+    CreateFolderOfA(target);
     if (target_has_side)
       Delete(ResumeInfoPath(target));
     MoveOrCopy(stored, target);

@@ -26,9 +26,6 @@ class DownloadFilesState : public State {
 
   int queued_count = 0;
   int done_count = 0;
-
- private:
-  void Fail(int code, const std::string& text, const std::string& detail);
 };
 
 // Moves the pre-downloaded file named by md5 from the store folder into the update folder under

@@ -180,10 +180,28 @@ class DownloadManager {
                         int mirror);
   void QueueTask(DownloadTask* task);
   bool StartTask(DownloadTask* task, std::string& error);
-  // Freeing is the caller's: it drops the task it took out of its list.
-  void FinishTask(DownloadTask* task, int code, const std::string& message, bool call_back);
+  // Whether a task that ends takes its file's resume record with it: only a whole file does.
+  enum class ResumeRecord { kKeep, kDelete };
+
+  // Gives the task's file and transfer handle back; its resume record stays. Freeing is the
+  // caller's, for this and FinishTask: it drops the task it took out of its list.
+  void ReleaseTask(DownloadTask* task);
+  // Releases the task, tells its owner the outcome when call_back, then deletes the record or not.
+  void FinishTask(DownloadTask* task,
+                  int code,
+                  const std::string& message,
+                  bool call_back,
+                  ResumeRecord record);
+  // What a finished transfer left of its file.
+  enum class ChunkCheck {
+    kFileComplete,   // the last chunk: the whole file has its MD5
+    kOthersPending,  // this chunk is in; others of the file are not yet
+    kIncomplete,     // the chunk stopped short of its end
+    kMd5Mismatch,    // the whole file is there but its MD5 differs
+  };
+
   void OnTransferDone(CURLMsg* message);
-  int CheckChunk(DownloadTask* task);
+  ChunkCheck CheckChunk(DownloadTask* task);
   void RetryAfterMd5Mismatch(DownloadTask* task);
   // Counts a failed attempt; false when no mirror is left.
   bool CountAttempt(DownloadTask* task);
@@ -200,6 +218,7 @@ class DownloadManager {
   std::unique_ptr<DownloadTask> TakeTask(std::list<std::unique_ptr<DownloadTask>>& list,
                                          DownloadTask* task);
 
+  class ScopedRequest;
   CURL* NewRequestHandle();
   void ReleaseRequestHandle(CURL* easy);
   void SetRequestOptions(CURL* easy,

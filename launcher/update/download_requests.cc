@@ -76,6 +76,23 @@ bool IsValidJson(const std::string& text, std::string& errors) {
 
 }  // namespace
 
+// The easy handle of one synchronous request, listed in pending_requests while it lives so that
+// Stop frees it, and released when the request's scope ends, however it ends.
+class DownloadManager::ScopedRequest {
+ public:
+  explicit ScopedRequest(DownloadManager& manager)
+      : manager_(manager), easy_(manager.NewRequestHandle()) {}
+  ~ScopedRequest() { manager_.ReleaseRequestHandle(easy_); }
+  ScopedRequest(const ScopedRequest&) = delete;
+  ScopedRequest& operator=(const ScopedRequest&) = delete;
+
+  CURL* get() const { return easy_; }
+
+ private:
+  DownloadManager& manager_;
+  CURL* easy_;
+};
+
 CURL* DownloadManager::NewRequestHandle() {
   CURL* easy = curl_easy_init();
   if (!easy)
@@ -131,9 +148,9 @@ bool DownloadManager::ProbeFile(const std::string& path,
   size_t mirror = 0;
   while (mirror < current_servers.size() && running) {
     message.clear();
-    CURL* easy = nullptr;
     try {
-      easy = NewRequestHandle();
+      ScopedRequest request(*this);
+      CURL* easy = request.get();
       bool ended_by_us = false;
       SetRequestOptions(easy, JoinUrl(current_servers[mirror], path), body, 10, 60);
       curl_easy_setopt(easy, CURLOPT_RANGE, "0-0");
@@ -144,8 +161,6 @@ bool DownloadManager::ProbeFile(const std::string& path,
         result = CURLE_OK;
       long status = 0;
       curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-      ReleaseRequestHandle(easy);
-      easy = nullptr;
       if (result == CURLE_REMOTE_FILE_NOT_FOUND || (result == CURLE_OK && status == 404)) {
         code = 0;
         exists = false;
@@ -158,8 +173,6 @@ bool DownloadManager::ProbeFile(const std::string& path,
       }
       message = result != CURLE_OK ? curl_easy_strerror(result) : std::to_string(status);
     } catch (const std::exception& exception) {
-      if (easy)
-        ReleaseRequestHandle(easy);
       message = exception.what();
       break;
     }
@@ -193,17 +206,15 @@ bool DownloadManager::DownloadMemory(const std::string& path,
   while (mirror < current_servers.size() && running) {
     message.clear();
     answer = MemoryAnswer();
-    CURL* easy = nullptr;
     try {
-      easy = NewRequestHandle();
+      ScopedRequest request(*this);
+      CURL* easy = request.get();
       SetRequestOptions(easy, JoinUrl(current_servers[mirror], path), body, 10, 60);
       curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnMemoryData);
       curl_easy_setopt(easy, CURLOPT_WRITEDATA, &answer);
       CURLcode result = curl_easy_perform(easy);
       long status = 0;
       curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-      ReleaseRequestHandle(easy);
-      easy = nullptr;
       if (answer.too_large) {
         message = TooLargeText();
       } else if (result != CURLE_OK) {
@@ -216,8 +227,6 @@ bool DownloadManager::DownloadMemory(const std::string& path,
         break;
       }
     } catch (const std::exception& exception) {
-      if (easy)
-        ReleaseRequestHandle(easy);
       message = exception.what();
       break;
     }
@@ -243,16 +252,15 @@ bool DownloadManager::DownloadMemoryFromUrl(const std::string& url,
   int code = -2;
   std::string message;
   MemoryAnswer answer;
-  CURL* easy = nullptr;
   try {
-    easy = NewRequestHandle();
+    ScopedRequest request(*this);
+    CURL* easy = request.get();
     SetRequestOptions(easy, url, body, 5, 8);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnMemoryData);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &answer);
     CURLcode result = curl_easy_perform(easy);
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-    ReleaseRequestHandle(easy);
     if (answer.too_large)
       message = TooLargeText();
     else if (result != CURLE_OK)
@@ -262,8 +270,6 @@ bool DownloadManager::DownloadMemoryFromUrl(const std::string& url,
     else
       code = 0;
   } catch (const std::exception& exception) {
-    if (easy)
-      ReleaseRequestHandle(easy);
     message = exception.what();
   }
   if (running && callback) {
@@ -276,9 +282,9 @@ bool DownloadManager::DownloadMemoryFromUrl(const std::string& url,
 void DownloadManager::SendJson(const std::string& body, const std::string& url) {
   DCHECK_CURRENTLY_ON(kThreadMisc);
   curl_slist* headers = curl_slist_append(nullptr, "Content-Type:application/json; charset=UTF-8");
-  CURL* easy = nullptr;
   try {
-    easy = NewRequestHandle();
+    ScopedRequest request(*this);
+    CURL* easy = request.get();
     bool as_query = url == callback_url;
     std::string target = as_query ? url + "?" + body : url;
     curl_easy_setopt(easy, CURLOPT_URL, target.c_str());
@@ -298,10 +304,8 @@ void DownloadManager::SendJson(const std::string& body, const std::string& url) 
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendToString);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &last_json_response);
     curl_easy_perform(easy);
-    ReleaseRequestHandle(easy);
   } catch (const std::exception&) {
-    if (easy)
-      ReleaseRequestHandle(easy);
+    // The body is lost; the handle went with the request.
   }
   curl_slist_free_all(headers);
 }

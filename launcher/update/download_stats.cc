@@ -9,15 +9,8 @@
 #include "launcher/data/app_messages.h"
 #include "launcher/data/launcher_data.h"
 #include "launcher/update/download_manager.h"
+#include "launcher/update/reduced_tick.h"
 #include "platform/win32/clock.h"
-
-namespace {
-
-uint32_t ReducedTick() {
-  return GetTickCount() % 2147483647u;
-}
-
-}  // namespace
 
 int64_t DownloadManager::ReceiveLimit(int mode) const {
   LauncherSettings settings = LauncherData::GetInstance().GetSettings();
@@ -75,13 +68,13 @@ void DownloadManager::CancelAll(int mode) {
       std::unique_ptr<DownloadTask> task = std::move(active_tasks.front());
       active_tasks.pop_front();
       RemovePendingChunk(task.get());
-      FinishTask(task.get(), 0, "cancel", false);
+      ReleaseTask(task.get());
     }
     while (!waiting_tasks.empty()) {
       std::unique_ptr<DownloadTask> task = std::move(waiting_tasks.front());
       waiting_tasks.pop_front();
       RemovePendingChunk(task.get());
-      FinishTask(task.get(), 0, "cancel", false);
+      ReleaseTask(task.get());
     }
   }
   file_chunks.clear();
@@ -103,7 +96,7 @@ void DownloadManager::ResetStats() {
   sampled_bytes = 0;
   start_tick = GetTickCount();
   lowest_slow_speed = 0;
-  last_fast_tick = ReducedTick();
+  last_fast_tick = ReducedTickCount();
 }
 
 void DownloadManager::ChangeDownloadedBytes(int64_t delta) {

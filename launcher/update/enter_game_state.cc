@@ -18,9 +18,9 @@
 #include "launcher/system/process_launch.h"
 #include "launcher/update/download_manager.h"
 #include "launcher/update/installed_file.h"
+#include "launcher/update/reduced_tick.h"
 #include "launcher/versions/apply_list.h"
 #include "launcher/versions/update_path_validator.h"
-#include "platform/win32/clock.h"
 #include "platform/win32/file_api.h"
 
 uint32_t LastReloadTick = 0;
@@ -30,10 +30,6 @@ uint32_t LastPollTick = 0;
 namespace {
 
 constexpr uint32_t kMinute = 60000;
-
-uint32_t TickNow() {
-  return GetTickCount() % 2147483647u;
-}
 
 // Minutes between 1 and 99 from the server configuration, else the default.
 uint32_t IntervalOr(int minutes, uint32_t fallback) {
@@ -75,7 +71,7 @@ void EnterGameState::Enter(State*) {
   dlc_list.clear();
   predownload_cdn_list.clear();
   refresh_interval = IntervalOr(data.refresh_interval, 8 * 60 * kMinute);
-  LastLauncherCheckTick = TickNow();
+  LastLauncherCheckTick = ReducedTickCount();
   update_interval = IntervalOr(data.update_interval, 12 * 60 * kMinute);
   LastPollTick = 0;
   poll_interval = IntervalOr(data.update_interval, 30 * kMinute) + kMinute;
@@ -135,7 +131,7 @@ void EnterGameState::StartGame() {
 
 void EnterGameState::Tick() {
   LauncherData& data = LauncherData::GetInstance();
-  uint32_t now = TickNow();
+  uint32_t now = ReducedTickCount();
   if (static_cast<uint32_t>(now - LastReloadTick) >= refresh_interval) {
     LastReloadTick = now;
     data.PostToMainWindow(kMsgReloadPages, 0, 0);
@@ -335,11 +331,10 @@ void EnterGameState::ReportPreDownloadOffer() {
     return;
   }
   const VersionMap& patches = data.version_maps[kPreDownloadPatchVersion];
-  bool use_patches = data.patch_option > 0 && !patches.empty();
   int64_t total = 0;
   for (const auto& [name, entry] : changed) {
-    auto patch = use_patches ? patches.find(name) : patches.end();
-    total += patch != patches.end() ? patch->second.size : entry.size;
+    const VersionFileEntry* patch = ChosenPatch(patches, name);
+    total += patch ? patch->size : entry.size;
   }
   data.predownload_size = total;
   data.PostToMainWindow(kMsgPreDlcPage, 1, 0);

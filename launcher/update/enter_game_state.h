@@ -11,7 +11,7 @@
 
 #include "launcher/update/state.h"
 
-// Shared by every EnterGameState: GetTickCount() modulo 2147483647, 0 at program start.
+// Shared by every EnterGameState: ReducedTickCount() values, 0 at program start.
 extern uint32_t LastReloadTick;
 extern uint32_t LastLauncherCheckTick;
 extern uint32_t LastPollTick;

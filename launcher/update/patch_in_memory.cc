@@ -12,6 +12,7 @@
 #include "launcher/update/patch_file.h"
 #include "launcher/update/patch_format.h"
 #include "launcher/update/patch_paths.h"
+#include "platform/win32/handle.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ class InMemoryApplication {
 // The whole old file, or null after its message.
 template <typename Path>
 std::unique_ptr<char[]> ReadOldFile(const Path& old_path, int64_t& old_size) {
-  patch_paths::ScopedHandle old_file(patch_paths::OpenExisting(old_path));
+  ScopedHandle old_file(patch_paths::OpenExisting(old_path));
   LARGE_INTEGER size{};
   std::unique_ptr<char[]> bytes;
   uint64_t read = 0;
@@ -177,7 +178,7 @@ int WriteNewFile(const Path& new_path,
   std::string name = patch_paths::Utf8(new_path);
   Path temp_path = patch_paths::OutputTempPath(new_path);
   patch_paths::Delete(temp_path);
-  patch_paths::ScopedHandle file(patch_paths::CreateFresh(temp_path));
+  ScopedHandle file(patch_paths::CreateFresh(temp_path));
   if (!file.valid()) {
     Print(tbase::StringPrintf("failed to write new file: %s", name.c_str()));
     return -1;
@@ -213,7 +214,7 @@ int PatchFileInMemoryAt(const Path& old_path,
   std::unique_ptr<uint8_t[]> payload;
   int64_t payload_length = 0;
   {
-    patch_paths::ScopedHandle patch(patch_paths::OpenExisting(patch_path));
+    ScopedHandle patch(patch_paths::OpenExisting(patch_path));
     if (!patch.valid() || ReadPatchFile(patch.get(), payload, payload_length) <= 0)
       return -1;
   }

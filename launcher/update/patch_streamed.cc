@@ -11,6 +11,7 @@
 #include "launcher/update/patch_format.h"
 #include "launcher/update/patch_paths.h"
 #include "platform/win32/error_codes.h"
+#include "platform/win32/handle.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ int PatchFileStreamedAt(const Path& old_path,
   std::unique_ptr<uint8_t[]> payload;
   int64_t payload_length = 0;
   {
-    patch_paths::ScopedHandle patch(patch_paths::OpenExisting(patch_path));
+    ScopedHandle patch(patch_paths::OpenExisting(patch_path));
     if (!patch.valid()) {
       error = static_cast<int>(GetLastError());
       return -1;
@@ -123,7 +124,7 @@ int PatchFileStreamedAt(const Path& old_path,
   PatchHeader header;
   if (CheckPatchHeader(payload.get(), payload_length, header) != PatchHeaderCheck::kValid)
     return -2;
-  patch_paths::ScopedHandle old_file(patch_paths::OpenExisting(old_path));
+  ScopedHandle old_file(patch_paths::OpenExisting(old_path));
   LARGE_INTEGER old_size{};
   if (!old_file.valid() || !GetFileSizeEx(old_file.get(), &old_size))
     return -3;
@@ -132,7 +133,7 @@ int PatchFileStreamedAt(const Path& old_path,
     return -4;
   Path temp_path = patch_paths::OutputTempPath(new_path);
   patch_paths::Delete(temp_path);
-  patch_paths::ScopedHandle new_file(patch_paths::CreateFresh(temp_path));
+  ScopedHandle new_file(patch_paths::CreateFresh(temp_path));
   if (!new_file.valid())
     return -4;
   error = 0;

@@ -10,12 +10,7 @@
 namespace {
 
 void StopOnWorker() {
-  LauncherData& data = LauncherData::GetInstance();
-  if (!data.predownload_state)
-    return;
-  std::unique_ptr<State> state = std::move(data.predownload_state);
-  state->Leave(nullptr);
-  data.predownload_phase = 0;
+  LauncherData::GetInstance().RetirePreDownloadState();
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "launcher/update/predownload_state.h"
 
 #include <algorithm>
-#include <memory>
 #include <set>
 
 #include "base/code_page_conversion.h"
@@ -16,10 +15,6 @@
 #include "ui/core/language_table.h"
 
 namespace {
-
-constexpr int kPhaseDownloading = 5;
-constexpr int kPhaseConclude = 6;
-constexpr int kPhaseFailed = 7;
 
 PreDownloadState* SlotState() {
   return static_cast<PreDownloadState*>(LauncherData::GetInstance().predownload_state.get());
@@ -37,6 +32,12 @@ std::string OutdatedText(int compared) {
     return "PreDlc check failed:" + std::to_string(compared);
   std::string text = ui::LanguageTable::GetInstance().GetStringUtf8(id);
   return text.empty() ? std::string(id) : text;
+}
+
+// A failed request's text names the phase the failure put it in, the failed one, not the request.
+std::string FailedRequestText() {
+  return "PreDlc Request:" + std::to_string(static_cast<int>(PreDownloadPhase::kFailed)) +
+         " Failed:";
 }
 
 std::string PredownloadVersion() {
@@ -57,29 +58,26 @@ PreDownloadState::PreDownloadState() : State() {}
 
 PreDownloadState::~PreDownloadState() = default;
 
-void PreDownloadState::SetPhase(int value) {
+void PreDownloadState::SetPhase(PreDownloadPhase value) {
   phase = value;
   LauncherData::GetInstance().predownload_phase = value;
 }
 
-void PreDownloadState::GoTo(int value) {
+void PreDownloadState::GoTo(PreDownloadPhase value) {
   SetPhase(value);
-  result = value;
+  result = static_cast<int>(value);
 }
 
 void PreDownloadState::Fail(int code, const std::string& text, const std::string& detail) {
-  result = -1;
-  SetPhase(kPhaseFailed);
-  error_code = code;
-  error_text = text;
-  error_detail = detail;
+  State::Fail(code, text, detail);
+  SetPhase(PreDownloadPhase::kFailed);
 }
 
 void PreDownloadState::Enter(State*) {
   if (!IsFolderA(GetPreDownloadDirA()))
     CreateFolderChainA(GetPreDownloadDirA());
   has_files = false;
-  SetPhase(1);
+  SetPhase(PreDownloadPhase::kAddresses);
   result = 1;
   LauncherData::GetInstance().PostToMainWindow(kMsgPreDlcPage, 2, 0);
 }
@@ -94,23 +92,23 @@ void PreDownloadState::Request(const std::string& path, bool directory) {
 void PreDownloadState::Tick() {
   if (result > 0) {
     switch (phase) {
-      case 1:
+      case PreDownloadPhase::kAddresses:
         result = 0;
         Request(BuildPreDownloadUrl(), true);
         break;
-      case 2:
+      case PreDownloadPhase::kGate:
         result = 0;
         Request(BuildGateUrl(), true);
         break;
-      case 3:
+      case PreDownloadPhase::kRemoteMap:
         result = 0;
         Request("version_map.txt", false);
         break;
-      case 4:
+      case PreDownloadPhase::kPatchList:
         result = 0;
         Request(BuildPatchUrl("patch_list.txt"), false);
         break;
-      case kPhaseDownloading: {
+      case PreDownloadPhase::kDownloading: {
         DownloadManager& manager = DownloadManager::GetInstance();
         manager.current_servers = manager.cdn_servers;
         std::string probe = BuildPatchUrl("TARN.exe.patch");
@@ -118,34 +116,31 @@ void PreDownloadState::Tick() {
           OnProbeDone(-1, probe, false, "no server");
         break;
       }
-      case kPhaseConclude:
+      case PreDownloadPhase::kConclude:
         Conclude();
-        return;  // gone
+        return;  // retired
       default:
         break;
     }
   }
-  if (result < 0 && phase == kPhaseFailed) {
+  if (result < 0 && phase == PreDownloadPhase::kFailed) {
     EndFailed();
-    return;  // possibly gone
+    return;  // possibly retired
   }
-  if (result == 0 && phase == kPhaseDownloading)
+  if (result == 0 && phase == PreDownloadPhase::kDownloading)
     Finish();
 }
 
 void PreDownloadState::EndFailed() {
   LauncherData& data = LauncherData::GetInstance();
-  SetPhase(0);
+  SetPhase(PreDownloadPhase::kIdle);
   data.PostToMainWindow(kMsgPreDlcPage, 0, 0);
   data.predownload_resume = false;
   if (!error_text.empty()) {
     ShowErrorBox(L"", L"STRING_CONFIRM", OnPreDownloadErrorBoxClosed);
     return;
   }
-  Leave(nullptr);
-  // Deleted when this function returns; nothing of the state is touched after.
-  std::unique_ptr<State> self = std::move(data.predownload_state);
-  data.predownload_phase = 0;
+  data.RetirePreDownloadState();
 }
 
 void PreDownloadState::OnRequestDone(int code,
@@ -155,45 +150,43 @@ void PreDownloadState::OnRequestDone(int code,
                                      const std::string& message) {
   result = -1;
   if (code < 0) {
-    if (phase == 4) {
-      GoTo(kPhaseDownloading);
+    if (phase == PreDownloadPhase::kPatchList) {
+      GoTo(PreDownloadPhase::kDownloading);
       return;
     }
-    if (phase == 1) {
-      GoTo(2);
+    if (phase == PreDownloadPhase::kAddresses) {
+      GoTo(PreDownloadPhase::kGate);
       return;
     }
-    SetPhase(kPhaseFailed);
-    Fail(code, "PreDlc Request:" + std::to_string(phase) + " Failed:" + message, url);
+    Fail(code, FailedRequestText() + message, url);
     return;
   }
   std::string text = data && length > 0 ? std::string(data, static_cast<size_t>(length)) : "";
   LauncherData& launcher = LauncherData::GetInstance();
   std::string error;
   switch (phase) {
-    case 1: {
+    case PreDownloadPhase::kAddresses: {
       std::vector<std::string> list;
       if (ParsePreDownloadAddresses(text, list, error) && !list.empty()) {
         DownloadManager::GetInstance().SetCdnList(list);
-        GoTo(3);
+        GoTo(PreDownloadPhase::kRemoteMap);
         return;
       }
-      GoTo(2);
+      GoTo(PreDownloadPhase::kGate);
       return;
     }
-    case 2:
+    case PreDownloadPhase::kGate:
       OnGateAnswer(text);
       return;
-    case 3:
+    case PreDownloadPhase::kRemoteMap:
       OnRemoteMap(text);
       return;
-    case 4:
+    case PreDownloadPhase::kPatchList:
       ParseVersionMap(text, launcher.ResetVersionMap(kPreDownloadPatchVersion), error);
-      GoTo(kPhaseDownloading);
+      GoTo(PreDownloadPhase::kDownloading);
       return;
     default:
-      SetPhase(kPhaseFailed);
-      Fail(error_code, "PreDlc Request:" + std::to_string(phase) + " Failed: unknown", url);
+      Fail(error_code, FailedRequestText() + " unknown", url);
       return;
   }
 }
@@ -210,7 +203,7 @@ void PreDownloadState::OnGateAnswer(const std::string& text) {
     return;
   }
   DownloadManager::GetInstance().SetCdnList(predownload);
-  GoTo(3);
+  GoTo(PreDownloadPhase::kRemoteMap);
 }
 
 void PreDownloadState::OnRemoteMap(const std::string& text) {
@@ -251,16 +244,17 @@ void PreDownloadState::OnRemoteMap(const std::string& text) {
     DiffVersionMaps(data.version_maps[kLocalGameVersion], remote, changed, removed);
   }
   if (changed.empty()) {
-    GoTo(kPhaseConclude);
+    GoTo(PreDownloadPhase::kConclude);
     return;
   }
   has_files = true;
   if (!data.predownload_resume) {
-    GoTo(kPhaseConclude);
+    GoTo(PreDownloadPhase::kConclude);
     return;
   }
   data.ResetVersionMap(kPreDownloadPatchVersion);
-  GoTo(data.patch_option > 0 && !local.empty() ? 4 : kPhaseDownloading);
+  GoTo(data.patch_option > 0 && !local.empty() ? PreDownloadPhase::kPatchList
+                                               : PreDownloadPhase::kDownloading);
 }
 
 void PreDownloadState::OnProbeDone(int code,
@@ -285,32 +279,23 @@ void PreDownloadState::StartDownloads() {
   manager.ResetStats();
   const VersionMap& patches = data.version_maps[kPreDownloadPatchVersion];
   const VersionMap& changed = data.version_maps[kUpdatePreDownloadVersion];
-  bool use_patches = data.patch_option > 0 && !patches.empty();
   std::string store = PreDownloadStoreFolder(PredownloadVersion());
   remaining_files = 0;
   int64_t total = 0;
   // Files of equal content share one stored name; each is fetched once.
   std::set<std::string> queued;
   for (const auto& [name, entry] : changed) {
-    std::string path = name;
-    std::string md5 = entry.md5;
-    int64_t size = entry.size;
-    auto patch = use_patches ? patches.find(name) : patches.end();
-    if (patch != patches.end()) {
-      path = BuildPatchUrl(name + PatchExtension());
-      md5 = patch->second.md5;
-      size = patch->second.size;
-    }
-    if (store.empty() || !IsValidMd5Text(md5)) {
+    DownloadSource source = ChooseDownloadSource(*this, name, entry, patches);
+    if (store.empty() || !IsValidMd5Text(source.md5)) {
       Fail(0, "PreDlc bad entry:" + name, name);
       return;
     }
-    if (!queued.insert(md5).second)
+    if (!queued.insert(source.md5).second)
       continue;
     remaining_files += 1;
-    total += size;
-    manager.DownloadFile(path, store + md5, md5, size, OnPreDownloadFileDone, OnPreDownloadSpeed,
-                         kStatePreDownload, 0, 0);
+    total += source.size;
+    manager.DownloadFile(source.url_path, store + source.md5, source.md5, source.size,
+                         OnPreDownloadFileDone, OnPreDownloadSpeed, kStatePreDownload, 0, 0);
   }
   manager.total_bytes = total;
   manager.start_tick = GetTickCount();
@@ -338,7 +323,7 @@ void PreDownloadState::Finish() {
     return;
   CompleteStore();
   has_files = false;
-  GoTo(kPhaseConclude);
+  GoTo(PreDownloadPhase::kConclude);
   DownloadManager::GetInstance().TrackDownloadStep("done");
 }
 
@@ -354,7 +339,7 @@ void PreDownloadState::CompleteStore() {
 
 void PreDownloadState::Conclude() {
   LauncherData& data = LauncherData::GetInstance();
-  SetPhase(0);
+  SetPhase(PreDownloadPhase::kIdle);
   result = 0;
   if (has_files) {
     data.PostToMainWindow(kMsgPreDlcPage, 1, 0);
@@ -371,16 +356,13 @@ void PreDownloadState::Conclude() {
     data.PostToGame(kMsgPreDlcState, 0, 4);
   }
   data.predownload_resume = false;
-  Leave(nullptr);
-  // Deleted when this function returns; nothing of the state is touched after.
-  std::unique_ptr<State> self = std::move(data.predownload_state);
-  data.predownload_phase = 0;
+  data.RetirePreDownloadState();
 }
 
 void PreDownloadState::Leave(State*) {
-  if (phase == kPhaseDownloading)
+  if (phase == PreDownloadPhase::kDownloading)
     DownloadManager::GetInstance().CancelAll(1);
-  SetPhase(0);
+  SetPhase(PreDownloadPhase::kIdle);
   remaining_files = 0;
   result = 0;
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "launcher/data/predownload_phase.h"
 #include "launcher/update/state.h"
 
 class PreDownloadState : public State {
@@ -28,15 +29,16 @@ class PreDownloadState : public State {
                    bool exists,
                    const std::string& message) override;
   void OnProgress(double bytes_per_second) override;
+  // Also moves to the failed phase, which the next tick ends.
+  void Fail(int code, const std::string& text, const std::string& detail) override;
 
-  int phase = 0;
+  PreDownloadPhase phase = PreDownloadPhase::kIdle;
   int remaining_files = 0;
   bool has_files = false;
 
  private:
-  void SetPhase(int value);
-  void GoTo(int value);  // phase and result
-  void Fail(int code, const std::string& text, const std::string& detail);
+  void SetPhase(PreDownloadPhase value);
+  void GoTo(PreDownloadPhase value);  // phase and result
   void Request(const std::string& path, bool directory);
   void OnGateAnswer(const std::string& text);
   void OnRemoteMap(const std::string& text);

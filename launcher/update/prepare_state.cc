@@ -124,7 +124,7 @@ void PrepareState::StopPreDownload() {
   LauncherData& data = LauncherData::GetInstance();
   if (!data.predownload_state)
     return;
-  if (data.predownload_phase == kStateDownloadFiles) {
+  if (data.predownload_phase == PreDownloadPhase::kDownloading) {
     DownloadManager& manager = DownloadManager::GetInstance();
     manager.TrackDownloadStep("pause");
     manager.CancelAll(0);
@@ -132,9 +132,7 @@ void PrepareState::StopPreDownload() {
     data.PostToMainWindow(kMsgPreDlcPage, static_cast<WPARAM>(-1), -1);
     data.PostToGame(kMsgPreDlcState, 0, 2);
   }
-  data.predownload_state->Leave(nullptr);
-  data.predownload_state.reset();
-  data.predownload_phase = 0;
+  data.RetirePreDownloadState();
 }
 
 void PrepareState::ScanLauncherFiles() {
@@ -301,9 +299,7 @@ void PrepareState::OnGameGateAnswer(int code,
                                     const std::string& message) {
   result = -1;
   if (code < 0 || !data) {
-    error_code = code < 0 ? code : -1;
-    error_text = "Request Failed:" + message;
-    error_detail = url;
+    Fail(code < 0 ? code : -1, "Request Failed:" + message, url);
     return;
   }
   std::string body(data, length);
@@ -333,8 +329,7 @@ void PrepareState::OnGameGateAnswer(int code,
 }
 
 void PrepareState::FailWithBody(const std::string& text, const std::string& body) {
-  error_text = text;
-  error_detail = body;
+  Fail(error_code, text, body);
   if (error_detail.size() <= kLongDetailBytes)
     return;
   if (!IsFolderW(GetExceptionDirW()))

@@ -38,8 +38,7 @@ void RequestPatchState::OnRequestDone(int code,
   if (ParseJson(std::string(data, length), root, errors)) {
     VersionMapFromJson(root, list);
     if (!ValidateVersionMap(list, errors)) {
-      error_text = "Load Failed:" + errors;
-      error_detail = url;
+      Fail(error_code, "Load Failed:" + errors, url);
       return;
     }
   }

@@ -36,24 +36,20 @@ void RequestRemoteState::OnRequestDone(int code,
                                        const std::string& message) {
   result = -1;
   if (code < 0 || !data) {
-    error_code = code < 0 ? code : -1;
-    error_text = "Request Failed:" + message;
-    error_detail = url;
+    Fail(code < 0 ? code : -1, "Request Failed:" + message, url);
     return;
   }
   std::string body(data, length);
   VersionMap remote;
   std::string error = message;
   if (!ParseVersionMap(body, remote, error)) {
-    error_text = "Load Failed:" + error;
-    error_detail = body;
+    Fail(error_code, "Load Failed:" + error, body);
     return;
   }
   std::string version = GetVersionMapVersion(remote);
   // The game version names the pre-download folder of the target.
   if (mode == kUpdateModeGame && !version.empty() && !IsValidVersionPathText(version)) {
-    error_text = "Load Failed:version map has a malformed version: " + version;
-    error_detail = body;
+    Fail(error_code, "Load Failed:version map has a malformed version: " + version, body);
     return;
   }
   LauncherData& launcher = LauncherData::GetInstance();

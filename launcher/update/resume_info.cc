@@ -2,18 +2,12 @@
 
 #include "launcher/files/file_util.h"
 #include "launcher/files/json_util.h"
-#include "platform/win32/file_api.h"
 
 namespace {
 
-void DeleteIfPresent(const std::string& path) {
-  if (PathFileExistsA(path.c_str()))
-    DeleteFileA(path.c_str());
-}
-
 void DeleteStale(const std::string& local_path) {
-  DeleteIfPresent(local_path);
-  DeleteIfPresent(ResumeInfoPath(local_path));
+  DeleteIfPresentA(local_path);
+  DeleteIfPresentA(ResumeInfoPath(local_path));
 }
 
 bool ReadResumeJson(const std::string& local_path, Json::Value& root) {
@@ -80,10 +74,7 @@ bool LoadResumeInfo(const std::string& local_path,
 bool SaveResumeInfo(const std::string& local_path,
                     const std::string& md5,
                     const std::list<ChunkRange>& pending) {
-  std::string folder;
-  std::string name;
-  if (SplitPathA(local_path, folder, name) && !IsFolderA(folder))
-    CreateFolderChainA(folder);
+  CreateFolderOfA(local_path);
   Json::Value root(Json::objectValue);
   root["md5"] = md5;
   Json::Value& list = root["infoList"] = Json::Value(Json::arrayValue);

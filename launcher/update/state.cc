@@ -88,6 +88,24 @@ std::string PatchExtension() {
   return PatchExtensionFlag ? ".qfdiff" : ".patch";
 }
 
+const VersionFileEntry* ChosenPatch(const VersionMap& patches, const std::string& name) {
+  if (LauncherData::GetInstance().patch_option <= 0)
+    return nullptr;
+  auto found = patches.find(name);
+  return found == patches.end() ? nullptr : &found->second;
+}
+
+DownloadSource ChooseDownloadSource(const State& state,
+                                    const std::string& name,
+                                    const VersionFileEntry& entry,
+                                    const VersionMap& patches) {
+  const VersionFileEntry* patch = ChosenPatch(patches, name);
+  if (!patch)
+    return DownloadSource{name, name, entry.md5, entry.size};
+  std::string file_name = name + PatchExtension();
+  return DownloadSource{file_name, state.BuildPatchUrl(file_name), patch->md5, patch->size};
+}
+
 bool JsonScalarText(const Json::Value& value, std::string& text) {
   if (value.isArray() || value.isObject())
     return false;

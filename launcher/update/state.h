@@ -1,12 +1,14 @@
 #pragma once
 
 // What the steps of the update flow share beside their base: the routing of the download manager's
-// completions to the state that asked, the address builders, the patch extension and the reload of
-// the resources. Worker thread.
+// completions to the state that asked, the address builders, the patch extension, the choice of a
+// patch or the whole file, and the reload of the resources. Worker thread.
 
+#include <cstdint>
 #include <string>
 
 #include "launcher/data/state_base.h"
+#include "launcher/versions/version_map.h"
 
 namespace Json {
 class Value;
@@ -35,6 +37,23 @@ std::string BuildPreDownloadUrl();
 // Worker thread.
 extern bool PatchExtensionFlag;
 std::string PatchExtension();
+
+// The patch list's entry for name when patches are in use (the gate allows them and the list has
+// any); null when the whole file is what is fetched and installed.
+const VersionFileEntry* ChosenPatch(const VersionMap& patches, const std::string& name);
+
+// What is downloaded for a file of an update list: its patch when ChosenPatch has one, else the
+// whole file.
+struct DownloadSource {
+  std::string file_name;  // name, or name with the patch extension
+  std::string url_path;
+  std::string md5;
+  int64_t size = 0;
+};
+DownloadSource ChooseDownloadSource(const State& state,
+                                    const std::string& name,
+                                    const VersionFileEntry& entry,
+                                    const VersionMap& patches);
 
 // A JSON value's text as the JSON library writes a scalar; false for arrays and objects, which
 // have none.

@@ -45,7 +45,7 @@ void LauncherData::StopWorker() {
   }
   if (predownload_state) {
     predownload_state.reset();
-    predownload_phase = 0;
+    predownload_phase = PreDownloadPhase::kIdle;
   }
   DeleteRetiredStates();
   for (const char* key : kVersionKeys)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,13 @@ class JournalState : public State {
   int GetId() const override { return id_; }
   void Enter(State*) override { journal_->push_back(name_ + " entered"); }
   void Leave(State*) override { journal_->push_back(name_ + " left"); }
-  void Tick() override {}
+  void Tick() override {
+    if (on_tick)
+      on_tick();
+    journal_->push_back(name_ + " ticked");
+  }
+
+  std::function<void()> on_tick;
 
  private:
   int id_;
@@ -46,6 +54,24 @@ TEST(ChangeState, SameIdOtherModeReplacesAndTheOldOneOutlivesTheCall) {
   data.DeleteRetiredStates();
   EXPECT_EQ(journal.back(), "launcher deleted");
   EXPECT_EQ(data.current_state_mode, kUpdateModeGame);
+}
+
+// The pre-download state ends itself from its own Tick: it must outlive that Tick.
+TEST(ChangeState, APreDownloadStateRetiringItselfOutlivesItsTick) {
+  std::vector<std::string> journal;  // outlives the states that write into it
+  LauncherData data;
+  auto state = std::make_unique<JournalState>(kStatePreDownload, kUpdateModeGame, "pre", &journal);
+  state->on_tick = [&data] { data.RetirePreDownloadState(); };
+  data.predownload_state = std::move(state);
+  data.predownload_phase = PreDownloadPhase::kDownloading;
+  data.predownload_state->Tick();
+  EXPECT_EQ(journal, (std::vector<std::string>{"pre left", "pre ticked"}));
+  EXPECT_FALSE(data.predownload_state);
+  EXPECT_EQ(data.predownload_phase, PreDownloadPhase::kIdle);
+  data.DeleteRetiredStates();
+  EXPECT_EQ(journal.back(), "pre deleted");
+  data.RetirePreDownloadState();  // an empty slot: nothing
+  EXPECT_EQ(journal.size(), 3u);
 }
 
 TEST(ChangeState, NullClearsThePublishedWords) {

@@ -291,7 +291,8 @@ TEST_F(PreDownloadFlowTest, FailedAnswersEndWithTheirTextAndClearTheRequest) {
     // A failure with a text waits in its slot for the box; the box's end removes it.
     ASSERT_TRUE(flow->TickUntil([] {
       LauncherData& data = LauncherData::GetInstance();
-      return !data.predownload_state || (data.predownload_phase == 0 && !data.predownload_resume);
+      return !data.predownload_state ||
+             (data.predownload_phase == PreDownloadPhase::kIdle && !data.predownload_resume);
     }));
     flow->Settle();
     flow->Settle();
