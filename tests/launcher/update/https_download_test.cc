@@ -1,7 +1,7 @@
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -9,6 +9,7 @@
 #include "launcher/data/launcher_data.h"
 #include "launcher/update/download_manager.h"
 #include "tests/launcher/update/download_fixture.h"
+#include "tests/support/case_name.h"
 #include "tools/content_server/test_certificates.h"
 
 namespace {
@@ -67,29 +68,34 @@ class HttpsDownloadTest : public DownloadFixture {
   std::unique_ptr<ContentServer> wrong;
 };
 
-TEST_F(HttpsDownloadTest, TrustsTheExtraAuthorityOnly) {
+struct AuthorityCase {
+  friend void PrintTo(const AuthorityCase& test, std::ostream* out) { *out << test.what; }
+  const char* what;
+  bool trust;
+  bool wrong_certificate;
+  int code;
+};
+
+class AuthorityTest : public HttpsDownloadTest,
+                      public testing::WithParamInterface<AuthorityCase> {};
+
+TEST_P(AuthorityTest, TrustsTheExtraAuthorityOnly) {
+  const AuthorityCase& test = GetParam();
   Publish("secure.json", "{\"ok\": true}");
-  struct Case {
-    const char* name;
-    bool trust;
-    ContentServer* server;
-    int code;
-  };
-  const std::vector<Case> cases = {
-      {"trusted authority", true, good.get(), 0},
-      {"authority not given", false, good.get(), -2},
-      {"wrong certificate", true, wrong.get(), -2},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TrustTestAuthority(c.trust);
-    memory = MemoryResult();
-    EXPECT_TRUE(
-        manager().DownloadMemoryFromUrl(c.server->BaseUrl() + "secure.json", "", OnMemory, 1));
-    EXPECT_EQ(memory.code, c.code) << memory.message;
-    EXPECT_EQ(memory.data.empty(), c.code != 0);
-  }
+  ContentServer& server = test.wrong_certificate ? *wrong : *good;
+  TrustTestAuthority(test.trust);
+  memory = MemoryResult();
+  EXPECT_TRUE(manager().DownloadMemoryFromUrl(server.BaseUrl() + "secure.json", "", OnMemory, 1));
+  EXPECT_EQ(memory.code, test.code) << memory.message;
+  EXPECT_EQ(memory.data.empty(), test.code != 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Https,
+                         AuthorityTest,
+                         testing::Values(AuthorityCase{"TrustedAuthority", true, false, 0},
+                                         AuthorityCase{"AuthorityNotGiven", false, false, -2},
+                                         AuthorityCase{"WrongCertificate", true, true, -2}),
+                         CaseWhat());
 
 TEST_F(HttpsDownloadTest, ChunkedDownloadRefusesTheWrongCertificate) {
   std::string content = PatternBytes(50000, 21);
@@ -113,12 +119,22 @@ TEST_F(HttpsDownloadTest, ChunkedDownloadRefusesTheWrongCertificate) {
   EXPECT_EQ(ReadLocal("secure.bin"), content);
 }
 
+struct RedirectCase {
+  friend void PrintTo(const RedirectCase& test, std::ostream* out) { *out << test.what; }
+  const char* what;
+  bool to_https;
+  int code;
+};
+
+class RedirectTest : public HttpsDownloadTest, public testing::WithParamInterface<RedirectCase> {};
+
 // An HTTPS answer that sends the client elsewhere: a redirect to plain HTTP must not be taken.
-TEST_F(HttpsDownloadTest, RedirectsNeverLeaveHttps) {
+TEST_P(RedirectTest, RedirectsNeverLeaveHttps) {
+  const RedirectCase& test = GetParam();
   Publish("moved.json", "{}");
   httplib::SSLServer redirector(certificates.server_cert_file.c_str(),
                                 certificates.server_key_file.c_str());
-  std::string target;
+  const std::string target = (test.to_https ? good : mirror_a)->BaseUrl() + "moved.json";
   redirector.Get("/.*", [&](const httplib::Request&, httplib::Response& response) {
     response.set_redirect(target);
   });
@@ -126,27 +142,20 @@ TEST_F(HttpsDownloadTest, RedirectsNeverLeaveHttps) {
   ASSERT_GT(port, 0);
   std::thread serving([&] { redirector.listen_after_bind(); });
   TrustTestAuthority(true);
-  struct Case {
-    const char* name;
-    std::string target;
-    int code;
-  };
-  const std::vector<Case> cases = {
-      {"to http", mirror_a->BaseUrl() + "moved.json", -2},
-      {"to https", good->BaseUrl() + "moved.json", 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    target = c.target;
-    memory = MemoryResult();
-    mirror_a->ClearRequests();
-    manager().DownloadMemoryFromUrl("https://127.0.0.1:" + std::to_string(port) + "/moved.json", "",
-                                    OnMemory, 1);
-    EXPECT_EQ(memory.code, c.code) << memory.message;
-    EXPECT_TRUE(mirror_a->Requests().empty());
-  }
+  memory = MemoryResult();
+  mirror_a->ClearRequests();
+  manager().DownloadMemoryFromUrl("https://127.0.0.1:" + std::to_string(port) + "/moved.json", "",
+                                  OnMemory, 1);
+  EXPECT_EQ(memory.code, test.code) << memory.message;
+  EXPECT_TRUE(mirror_a->Requests().empty());
   redirector.stop();
   serving.join();
 }
+
+INSTANTIATE_TEST_SUITE_P(Https,
+                         RedirectTest,
+                         testing::Values(RedirectCase{"ToHttp", false, -2},
+                                         RedirectCase{"ToHttps", true, 0}),
+                         CaseWhat());
 
 }  // namespace

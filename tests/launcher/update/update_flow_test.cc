@@ -1,6 +1,8 @@
 // The launcher check and the game check against real content servers, from the first state to
 // the apply step, the idle state or the error box.
 
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "launcher/update/download_manager.h"
 #include "launcher/update/state.h"
 #include "tests/launcher/update/update_flow_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -32,6 +35,8 @@ std::vector<LPARAM> Values(const std::vector<WindowMessage>& messages) {
 std::string DeeplyNested(size_t depth = 5000) {
   return std::string(depth, '[') + std::string(depth, ']');
 }
+
+const std::string kLongJunk(300, '#');
 
 bool StartsWith(const std::wstring& text, const std::wstring& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
@@ -109,391 +114,512 @@ TEST_F(UpdateFlowTest, GameCheckOnFreshInstallDownloadsEveryFileWhole) {
   EXPECT_TRUE(flow->Boxes().empty());
 }
 
-TEST_F(UpdateFlowTest, GameCheckOnOutdatedInstallFetchesPatchesAndChangedFiles) {
-  struct Case {
-    bool tarn_patch_served;
-    std::string extension;
-  };
-  for (const Case& test : {Case{false, ".qfdiff"}, Case{true, ".patch"}}) {
-    SCOPED_TRACE(test.extension);
-    TearDown();
-    SetUp();
-    InstallGame("1_0_0", {{"a.txt", "old a"}, {"b.txt", "same b"}});
-    ServeGame("1_0_1", {{"a.txt", "new a"}, {"b.txt", "same b"}, {"c.txt", "new c"}});
-    std::string patch = "patch bytes from old a to new a";
-    Serve("patchs/1_0_0/patch_list.txt", MapText("1_0_1", {{"a.txt", patch}}));
-    Serve("patchs/1_0_0/a.txt" + test.extension, patch);
-    if (test.tarn_patch_served)
-      Serve("patchs/1_0_0/TARN.exe.patch", "probe");
-    StartWorker();
-    StartGameCheck();
-    ASSERT_TRUE(flow->TickUntilState(kStateApplyUpdate));
+struct OutdatedInstallCase {
+  friend void PrintTo(const OutdatedInstallCase& test, std::ostream* out) { *out << test.what; }
+  const char* what;
+  bool tarn_patch_served;
+  std::string extension;
+};
 
-    EXPECT_EQ(UpdateFile("a.txt" + test.extension), patch);
-    EXPECT_EQ(UpdateFile("c.txt"), "new c");
-    EXPECT_FALSE(UpdateFileExists("a.txt"));
-    EXPECT_FALSE(UpdateFileExists("b.txt"));
-    EXPECT_EQ(RequestCount("/b.txt"), 0u);
+class OutdatedInstallTest : public UpdateFlowTest,
+                            public testing::WithParamInterface<OutdatedInstallCase> {};
+
+TEST_P(OutdatedInstallTest, GameCheckOnOutdatedInstallFetchesPatchesAndChangedFiles) {
+  const OutdatedInstallCase& test = GetParam();
+  InstallGame("1_0_0", {{"a.txt", "old a"}, {"b.txt", "same b"}});
+  ServeGame("1_0_1", {{"a.txt", "new a"}, {"b.txt", "same b"}, {"c.txt", "new c"}});
+  std::string patch = "patch bytes from old a to new a";
+  Serve("patchs/1_0_0/patch_list.txt", MapText("1_0_1", {{"a.txt", patch}}));
+  Serve("patchs/1_0_0/a.txt" + test.extension, patch);
+  if (test.tarn_patch_served)
+    Serve("patchs/1_0_0/TARN.exe.patch", "probe");
+  StartWorker();
+  StartGameCheck();
+  ASSERT_TRUE(flow->TickUntilState(kStateApplyUpdate));
+
+  EXPECT_EQ(UpdateFile("a.txt" + test.extension), patch);
+  EXPECT_EQ(UpdateFile("c.txt"), "new c");
+  EXPECT_FALSE(UpdateFileExists("a.txt"));
+  EXPECT_FALSE(UpdateFileExists("b.txt"));
+  EXPECT_EQ(RequestCount("/b.txt"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(UpdateFlow,
+                         OutdatedInstallTest,
+                         testing::Values(OutdatedInstallCase{"ProbeMissing", false, ".qfdiff"},
+                                         OutdatedInstallCase{"ProbeServed", true, ".patch"}),
+                         CaseWhat());
+
+struct InterruptedUpdateCase {
+  friend void PrintTo(const InterruptedUpdateCase& test, std::ostream* out) { *out << test.what; }
+  const char* what;
+  std::string list_version;
+  int end_state;
+  bool downloads;
+};
+
+class InterruptedUpdateTest : public UpdateFlowTest,
+                              public testing::WithParamInterface<InterruptedUpdateCase> {};
+
+TEST_P(InterruptedUpdateTest, ApplyListOfAnInterruptedUpdateDecidesWhatIsFetchedAgain) {
+  const InterruptedUpdateCase& test = GetParam();
+  InstallGame("1_0_0", {{"a.txt", "old a"}});
+  ServeGame("1_0_1", {{"a.txt", "new a"}});
+  WriteLauncherFile("update/apply_list.txt",
+                    "{\"version\": \"" + test.list_version + "\", \"fileList\": [\"a.txt\"]}");
+  StartWorker();
+  StartGameCheck();
+  ASSERT_TRUE(flow->TickUntilState(test.end_state));
+  EXPECT_FALSE(Exists("launcher/update/apply_list.txt"));
+  EXPECT_EQ(RequestCount("/a.txt") > 0, test.downloads);
+  if (test.end_state == kStateEnterGame) {
+    EXPECT_EQ(temp->ReadFile("game/version_map.txt"), MapText("1_0_1", {{"a.txt", "new a"}}));
+    EXPECT_FALSE(Exists("game/tmp_version_map.txt"));
+    EXPECT_EQ(LauncherData::GetInstance().game_version, "1_0_1");
   }
 }
 
-TEST_F(UpdateFlowTest, ApplyListOfAnInterruptedUpdateDecidesWhatIsFetchedAgain) {
-  struct Case {
-    std::string list_version;
-    int end_state;
-    bool downloads;
-  };
-  // The same target: the listed file is in place already, so the new map is promoted. Another
-  // target: the list is stale and the file is fetched again.
-  for (const Case& test :
-       {Case{"1_0_1", kStateEnterGame, false}, Case{"1_0_9", kStateApplyUpdate, true}}) {
-    SCOPED_TRACE(test.list_version);
-    TearDown();
-    SetUp();
-    InstallGame("1_0_0", {{"a.txt", "old a"}});
-    ServeGame("1_0_1", {{"a.txt", "new a"}});
-    WriteLauncherFile("update/apply_list.txt",
-                      "{\"version\": \"" + test.list_version + "\", \"fileList\": [\"a.txt\"]}");
-    StartWorker();
-    StartGameCheck();
-    ASSERT_TRUE(flow->TickUntilState(test.end_state));
-    EXPECT_FALSE(Exists("launcher/update/apply_list.txt"));
-    EXPECT_EQ(RequestCount("/a.txt") > 0, test.downloads);
-    if (test.end_state == kStateEnterGame) {
-      EXPECT_EQ(temp->ReadFile("game/version_map.txt"), MapText("1_0_1", {{"a.txt", "new a"}}));
-      EXPECT_FALSE(Exists("game/tmp_version_map.txt"));
-      EXPECT_EQ(LauncherData::GetInstance().game_version, "1_0_1");
-    }
-  }
+// The same target: the listed file is in place already, so the new map is promoted. Another
+// target: the list is stale and the file is fetched again.
+INSTANTIATE_TEST_SUITE_P(
+    UpdateFlow,
+    InterruptedUpdateTest,
+    testing::Values(InterruptedUpdateCase{"SameTarget", "1_0_1", kStateEnterGame, false},
+                    InterruptedUpdateCase{"OtherTarget", "1_0_9", kStateApplyUpdate, true}),
+    CaseWhat());
+
+struct DirectoryDownCase {
+  friend void PrintTo(const DirectoryDownCase& test, std::ostream* out) { *out << test.what; }
+  const char* what;
+  int mode;
+  int end_state;
+  size_t boxes;
+};
+
+class DirectoryDownTest : public UpdateFlowTest,
+                          public testing::WithParamInterface<DirectoryDownCase> {};
+
+TEST_P(DirectoryDownTest, DirectoryServiceDownFailsTheGameCheckLoudlyAndTheLauncherCheckQuietly) {
+  const DirectoryDownCase& test = GetParam();
+  ServeGame("1_0_1", kFreshGame);
+  LauncherData::GetInstance().gate_urls = {"http://127.0.0.1:1/"};
+  StartWorker();
+  test.mode == kUpdateModeGame ? StartGameCheck() : StartLauncherCheck();
+  ASSERT_TRUE(flow->TickUntilState(test.end_state));
+  flow->Settle();
+
+  std::vector<ShownBox> boxes = flow->Boxes();
+  ASSERT_EQ(boxes.size(), test.boxes);
+  if (boxes.empty())
+    return;
+  EXPECT_EQ(boxes[0].title_id, L"STRING_ERROR_NOTICE");
+  EXPECT_EQ(boxes[0].content_id, L"STRING_ERROR_UPDATE");
+  EXPECT_EQ(boxes[0].no_id, L"STRING_CANCEL");
+  EXPECT_EQ(boxes[0].yes_id, L"STRING_ERROR_RETRY");
+  // The code line, then the text with the address in brackets.
+  std::wstring detail = boxes[0].detail_text;
+  EXPECT_TRUE(StartsWith(detail, L"-")) << detail;
+  EXPECT_NE(detail.find(L"\nRequest Failed:"), std::wstring::npos) << detail;
+  EXPECT_NE(detail.find(L"(get/urls?key=WIN10_&udid="), std::wstring::npos) << detail;
+  EXPECT_TRUE(LauncherData::GetInstance().update_blocked);
 }
 
-TEST_F(UpdateFlowTest, DirectoryServiceDownFailsTheGameCheckLoudlyAndTheLauncherCheckQuietly) {
-  struct Case {
-    int mode;
-    int end_state;
-    size_t boxes;
-  };
-  for (const Case& test :
-       {Case{kUpdateModeGame, kStateException, 1}, Case{kUpdateModeLauncher, kStateEnterGame, 0}}) {
-    SCOPED_TRACE(test.mode);
-    TearDown();
-    SetUp();
-    ServeGame("1_0_1", kFreshGame);
-    LauncherData::GetInstance().gate_urls = {"http://127.0.0.1:1/"};
-    StartWorker();
-    test.mode == kUpdateModeGame ? StartGameCheck() : StartLauncherCheck();
-    ASSERT_TRUE(flow->TickUntilState(test.end_state));
-    flow->Settle();
+INSTANTIATE_TEST_SUITE_P(
+    UpdateFlow,
+    DirectoryDownTest,
+    testing::Values(DirectoryDownCase{"GameCheck", kUpdateModeGame, kStateException, 1},
+                    DirectoryDownCase{"LauncherCheck", kUpdateModeLauncher, kStateEnterGame, 0}),
+    CaseWhat());
 
-    std::vector<ShownBox> boxes = flow->Boxes();
-    ASSERT_EQ(boxes.size(), test.boxes);
-    if (boxes.empty())
-      continue;
-    EXPECT_EQ(boxes[0].title_id, L"STRING_ERROR_NOTICE");
-    EXPECT_EQ(boxes[0].content_id, L"STRING_ERROR_UPDATE");
-    EXPECT_EQ(boxes[0].no_id, L"STRING_CANCEL");
-    EXPECT_EQ(boxes[0].yes_id, L"STRING_ERROR_RETRY");
-    // The code line, then the text with the address in brackets.
-    std::wstring detail = boxes[0].detail_text;
-    EXPECT_TRUE(StartsWith(detail, L"-")) << detail;
-    EXPECT_NE(detail.find(L"\nRequest Failed:"), std::wstring::npos) << detail;
-    EXPECT_NE(detail.find(L"(get/urls?key=WIN10_&udid="), std::wstring::npos) << detail;
-    EXPECT_TRUE(LauncherData::GetInstance().update_blocked);
+struct FailingMirrorCase {
+  friend void PrintTo(const FailingMirrorCase& test, std::ostream* out) { *out << test.what; }
+  const char* what;
+  std::string path;
+  bool both_fail;
+  int end_state;
+  std::wstring detail_part;
+};
+
+class FailingMirrorTest : public UpdateFlowTest,
+                          public testing::WithParamInterface<FailingMirrorCase> {};
+
+TEST_P(FailingMirrorTest, OneFailingMirrorIsPassedOverAndTwoFailTheCheck) {
+  const FailingMirrorCase& test = GetParam();
+  ServeGame("1_0_1", kFreshGame);
+  ServerFault fault;
+  fault.status = 500;
+  mirror_a->SetFault(test.path, fault);
+  if (test.both_fail)
+    mirror_b->SetFault(test.path, fault);
+  StartWorker();
+  StartGameCheck();
+  ASSERT_TRUE(flow->TickUntilState(test.end_state));
+  flow->Settle();
+  if (test.end_state == kStateApplyUpdate) {
+    EXPECT_EQ(UpdateFile("TARN.exe"), kFreshGame.at("TARN.exe"));
+    EXPECT_TRUE(flow->Boxes().empty());
+    return;
   }
+  std::vector<ShownBox> boxes = flow->Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].detail_text.find(test.detail_part), std::wstring::npos)
+      << boxes[0].detail_text;
 }
 
-TEST_F(UpdateFlowTest, OneFailingMirrorIsPassedOverAndTwoFailTheCheck) {
-  struct Case {
-    std::string path;
-    bool both_fail;
-    int end_state;
-    std::wstring detail_part;
-  };
-  const std::vector<Case> cases = {
-      {"/version_map.txt", false, kStateApplyUpdate, L""},
-      {"/version_map.txt", true, kStateException, L"Request Failed:"},
-      {"/TARN.exe", false, kStateApplyUpdate, L""},
-      {"/TARN.exe", true, kStateException, L"(TARN.exe)"},
-  };
-  for (const Case& test : cases) {
-    SCOPED_TRACE(test.path + (test.both_fail ? " on both" : " on one"));
-    TearDown();
-    SetUp();
-    ServeGame("1_0_1", kFreshGame);
-    ServerFault fault;
-    fault.status = 500;
-    mirror_a->SetFault(test.path, fault);
-    if (test.both_fail)
-      mirror_b->SetFault(test.path, fault);
-    StartWorker();
-    StartGameCheck();
-    ASSERT_TRUE(flow->TickUntilState(test.end_state));
-    flow->Settle();
-    if (test.end_state == kStateApplyUpdate) {
-      EXPECT_EQ(UpdateFile("TARN.exe"), kFreshGame.at("TARN.exe"));
-      EXPECT_TRUE(flow->Boxes().empty());
-      continue;
-    }
-    std::vector<ShownBox> boxes = flow->Boxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].detail_text.find(test.detail_part), std::wstring::npos)
-        << boxes[0].detail_text;
+INSTANTIATE_TEST_SUITE_P(
+    UpdateFlow,
+    FailingMirrorTest,
+    testing::Values(
+        FailingMirrorCase{"MapFailsOnOne", "/version_map.txt", false, kStateApplyUpdate, L""},
+        FailingMirrorCase{"MapFailsOnBoth", "/version_map.txt", true, kStateException,
+                          L"Request Failed:"},
+        FailingMirrorCase{"FileFailsOnOne", "/TARN.exe", false, kStateApplyUpdate, L""},
+        FailingMirrorCase{"FileFailsOnBoth", "/TARN.exe", true, kStateException, L"(TARN.exe)"}),
+    CaseWhat());
+
+struct HostileMapCase {
+  friend void PrintTo(const HostileMapCase& test, std::ostream* out) { *out << test.what; }
+  std::string what;
+  int mode;
+  std::string map;
+};
+
+class HostileMapTest : public UpdateFlowTest, public testing::WithParamInterface<HostileMapCase> {};
+
+TEST_P(HostileMapTest, HostileRemoteVersionMapIsRefusedBeforeAnythingIsWritten) {
+  const HostileMapCase& test = GetParam();
+  Serve("x", "x");
+  Serve(test.mode == kUpdateModeGame ? "version_map.txt" : "launcher_version_map.txt", test.map);
+  StartWorker();
+  test.mode == kUpdateModeGame ? StartGameCheck() : StartLauncherCheck();
+  int end_state = test.mode == kUpdateModeGame ? kStateException : kStateEnterGame;
+  ASSERT_TRUE(flow->TickUntilState(end_state));
+  flow->Settle();
+  std::vector<ShownBox> boxes = flow->Boxes();
+  ASSERT_EQ(boxes.size(), test.mode == kUpdateModeGame ? 1u : 0u);
+  if (!boxes.empty()) {
+    EXPECT_NE(boxes[0].detail_text.find(L"Load Failed:"), std::wstring::npos);
   }
+  EXPECT_FALSE(Exists("escape.txt"));
+  EXPECT_FALSE(Exists("launcher/escape.txt"));
+  EXPECT_EQ(RequestCount("/x"), 0u);
+  EXPECT_FALSE(Exists("game/tmp_version_map.txt"));
+  EXPECT_FALSE(Exists("launcher/tmp_launcher_version_map.txt"));
 }
 
-TEST_F(UpdateFlowTest, HostileRemoteVersionMapIsRefusedBeforeAnythingIsWritten) {
+namespace {
+
+// Every map against both checks, named after the check and the map.
+std::vector<HostileMapCase> HostileMapCases() {
+  struct Map {
+    const char* what;
+    std::string text;
+    bool game_only;  // launcher versions never become paths
+  };
   const std::string md5 = Md5OfText("x");
-  const std::vector<std::string> maps = {
-      "{\"version\": {\"md5\": \"1_0_1\"}, \"../escape.txt\": {\"md5\": \"" + md5 +
-          "\", \"size\": 1}}",
-      "{\"version\": {\"md5\": \"1_0_1\"}, \"/tmp/absolute.txt\": {\"md5\": \"" + md5 +
-          "\", \"size\": 1}}",
-      "{\"version\": {\"md5\": \"1_0_1\"}, \"a.txt\": {\"md5\": \"NOT-A-DIGEST\", \"size\": 1}}",
-      "{\"version\": {\"md5\": \"../../1_0_1\"}, \"a.txt\": {\"md5\": \"" + md5 +
-          "\", \"size\": 1}}",
-      "{\"version\": [1, 0, 1], \"list\": {\"a\\\\..\\\\..\\\\x\": {\"md5\": \"" + md5 +
-          "\", \"size\": 1}}}",
-      "[]",
-      "5",
-      "\"text\"",
-      "{\"version\": {\"md5\": \"1_0_1\"}, \"list\": []}",
-      "{\"version\": {\"md5\": \"1_0_1\"}, \"list\": 7}",
-      DeeplyNested(),
+  const std::vector<Map> maps = {
+      {"ParentFolderName",
+       "{\"version\": {\"md5\": \"1_0_1\"}, \"../escape.txt\": {\"md5\": \"" + md5 +
+           "\", \"size\": 1}}",
+       false},
+      {"AbsoluteName",
+       "{\"version\": {\"md5\": \"1_0_1\"}, \"/tmp/absolute.txt\": {\"md5\": \"" + md5 +
+           "\", \"size\": 1}}",
+       false},
+      {"MalformedDigest",
+       "{\"version\": {\"md5\": \"1_0_1\"}, \"a.txt\": {\"md5\": \"NOT-A-DIGEST\", \"size\": 1}}",
+       false},
+      {"VersionWithParentFolders",
+       "{\"version\": {\"md5\": \"../../1_0_1\"}, \"a.txt\": {\"md5\": \"" + md5 +
+           "\", \"size\": 1}}",
+       true},
+      {"ListedNameWithBackslashes",
+       "{\"version\": [1, 0, 1], \"list\": {\"a\\\\..\\\\..\\\\x\": {\"md5\": \"" + md5 +
+           "\", \"size\": 1}}}",
+       false},
+      {"Array", "[]", false},
+      {"Number", "5", false},
+      {"String", "\"text\"", false},
+      {"ListAnArray", "{\"version\": {\"md5\": \"1_0_1\"}, \"list\": []}", false},
+      {"ListANumber", "{\"version\": {\"md5\": \"1_0_1\"}, \"list\": 7}", false},
+      {"DeeplyNested", DeeplyNested(), false},
   };
-  const std::string& bad_version = maps[3];  // launcher versions never become paths
+  std::vector<HostileMapCase> cases;
   for (int mode : {kUpdateModeGame, kUpdateModeLauncher}) {
-    for (const std::string& map : maps) {
-      if (mode == kUpdateModeLauncher && &map == &bad_version)
+    for (const Map& map : maps) {
+      if (mode == kUpdateModeLauncher && map.game_only)
         continue;
-      SCOPED_TRACE(std::to_string(mode) + " " + map);
-      TearDown();
-      SetUp();
-      Serve("x", "x");
-      Serve(mode == kUpdateModeGame ? "version_map.txt" : "launcher_version_map.txt", map);
-      StartWorker();
-      mode == kUpdateModeGame ? StartGameCheck() : StartLauncherCheck();
-      int end_state = mode == kUpdateModeGame ? kStateException : kStateEnterGame;
-      ASSERT_TRUE(flow->TickUntilState(end_state));
-      flow->Settle();
-      std::vector<ShownBox> boxes = flow->Boxes();
-      ASSERT_EQ(boxes.size(), mode == kUpdateModeGame ? 1u : 0u);
-      if (!boxes.empty()) {
-        EXPECT_NE(boxes[0].detail_text.find(L"Load Failed:"), std::wstring::npos);
-      }
-      EXPECT_FALSE(Exists("escape.txt"));
-      EXPECT_FALSE(Exists("launcher/escape.txt"));
-      EXPECT_EQ(RequestCount("/x"), 0u);
-      EXPECT_FALSE(Exists("game/tmp_version_map.txt"));
-      EXPECT_FALSE(Exists("launcher/tmp_launcher_version_map.txt"));
+      std::string check = mode == kUpdateModeGame ? "Game" : "Launcher";
+      cases.push_back(HostileMapCase{check + map.what, mode, map.text});
     }
+  }
+  return cases;
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(UpdateFlow,
+                         HostileMapTest,
+                         testing::ValuesIn(HostileMapCases()),
+                         CaseWhat());
+
+struct BrokenGateCase {
+  friend void PrintTo(const BrokenGateCase& test, std::ostream* out) { *out << test.what; }
+  const char* what;
+  std::string answer;
+  std::wstring detail_part;
+};
+
+class BrokenGateTest : public UpdateFlowTest, public testing::WithParamInterface<BrokenGateCase> {};
+
+TEST_P(BrokenGateTest, BrokenGateAnswersFailTheGameCheckWithTheirText) {
+  const BrokenGateCase& test = GetParam();
+  DirectoryAnswer answer;
+  answer.raw_text = test.answer;
+  mirror_a->SetDirectoryAnswer(answer);
+  StartWorker();
+  StartGameCheck();
+  ASSERT_TRUE(flow->TickUntilState(kStateException));
+  flow->Settle();
+  std::vector<ShownBox> boxes = flow->Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].detail_text.find(test.detail_part), std::wstring::npos)
+      << boxes[0].detail_text;
+  // No code line: the request itself worked.
+  EXPECT_FALSE(StartsWith(boxes[0].detail_text, L"-"));
+  if (test.answer == kLongJunk) {
+    EXPECT_EQ(temp->ReadFile("launcher/exception/response.txt"), kLongJunk);
   }
 }
 
-TEST_F(UpdateFlowTest, BrokenGateAnswersFailTheGameCheckWithTheirText) {
-  struct Case {
-    std::string answer;
-    std::wstring detail_part;
-  };
-  const std::string long_junk(300, '#');
-  const std::vector<Case> cases = {
-      {"not json at all", L"Parse Failed:"},
-      {"{\"DlcAddr\": {\"a\": 1}}", L"Invalid DlcAddr({\"DlcAddr\": {\"a\": 1}})"},
-      {"{\"DlcAddr\": [[\"nested\"]]}", L"Invalid DlcAddr"},
-      {"[1, 2]", L"Invalid DlcAddr"},
-      {DeeplyNested(), L"Parse Failed:"},
-      {"{\"DlcAddr\": " + DeeplyNested() + "}", L"Parse Failed:"},
-      {"{\"Other\": 1}", L"Invalid DlcAddr"},
-      {long_junk, L"(The information has been saved to file:exception/response.txt)"},
-  };
-  for (const Case& test : cases) {
-    SCOPED_TRACE(test.answer);
-    TearDown();
-    SetUp();
-    DirectoryAnswer answer;
-    answer.raw_text = test.answer;
-    mirror_a->SetDirectoryAnswer(answer);
-    StartWorker();
-    StartGameCheck();
-    ASSERT_TRUE(flow->TickUntilState(kStateException));
-    flow->Settle();
-    std::vector<ShownBox> boxes = flow->Boxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].detail_text.find(test.detail_part), std::wstring::npos)
-        << boxes[0].detail_text;
-    // No code line: the request itself worked.
-    EXPECT_FALSE(StartsWith(boxes[0].detail_text, L"-"));
-    if (test.answer == long_junk) {
-      EXPECT_EQ(temp->ReadFile("launcher/exception/response.txt"), long_junk);
-    }
-  }
+INSTANTIATE_TEST_SUITE_P(
+    UpdateFlow,
+    BrokenGateTest,
+    testing::Values(
+        BrokenGateCase{"NotJson", "not json at all", L"Parse Failed:"},
+        BrokenGateCase{"DlcAddrAnObject", "{\"DlcAddr\": {\"a\": 1}}",
+                       L"Invalid DlcAddr({\"DlcAddr\": {\"a\": 1}})"},
+        BrokenGateCase{"DlcAddrNestedArrays", "{\"DlcAddr\": [[\"nested\"]]}", L"Invalid DlcAddr"},
+        BrokenGateCase{"Array", "[1, 2]", L"Invalid DlcAddr"},
+        BrokenGateCase{"DeeplyNested", DeeplyNested(), L"Parse Failed:"},
+        BrokenGateCase{"DlcAddrDeeplyNested", "{\"DlcAddr\": " + DeeplyNested() + "}",
+                       L"Parse Failed:"},
+        BrokenGateCase{"NoDlcAddr", "{\"Other\": 1}", L"Invalid DlcAddr"},
+        BrokenGateCase{"LongJunk", kLongJunk,
+                       L"(The information has been saved to file:exception/response.txt)"}),
+    CaseWhat());
+
+struct GateMapCase {
+  friend void PrintTo(const GateMapCase& test, std::ostream* out) { *out << test.what; }
+  const char* what;
+  std::string cdn;
+  size_t map_fetches;
+};
+
+class GateMapTest : public UpdateFlowTest, public testing::WithParamInterface<GateMapCase> {};
+
+TEST_P(GateMapTest, GateAnswerCarryingTheGameMapSkipsItsFetchUnlessItIsUnusable) {
+  const GateMapCase& test = GetParam();
+  ServeGame("1_0_1", kFreshGame);
+  DirectoryAnswer answer;
+  answer.cdn = test.cdn;
+  mirror_a->SetDirectoryAnswer(answer);
+  StartWorker();
+  StartGameCheck();
+  ASSERT_TRUE(flow->TickUntilState(kStateApplyUpdate));
+  EXPECT_EQ(RequestCount("/version_map.txt"), test.map_fetches);
+  EXPECT_EQ(UpdateFile("TARN.exe"), kFreshGame.at("TARN.exe"));
 }
 
-TEST_F(UpdateFlowTest, GateAnswerCarryingTheGameMapSkipsItsFetchUnlessItIsUnusable) {
-  struct Case {
-    std::string cdn;
-    size_t map_fetches;
-  };
-  const std::string good = MapText("1_0_1", kFreshGame);
-  const std::string hostile = "{\"../x\": {\"md5\": \"" + Md5OfText("x") + "\", \"size\": 1}}";
-  for (const Case& test : {Case{good, 0}, Case{hostile, 1}, Case{"no map", 1}, Case{"[]", 1},
-                           Case{"\"text\"", 1}, Case{DeeplyNested(), 1}}) {
-    SCOPED_TRACE(test.cdn);
-    TearDown();
-    SetUp();
-    ServeGame("1_0_1", kFreshGame);
-    DirectoryAnswer answer;
-    answer.cdn = test.cdn;
-    mirror_a->SetDirectoryAnswer(answer);
-    StartWorker();
-    StartGameCheck();
-    ASSERT_TRUE(flow->TickUntilState(kStateApplyUpdate));
-    EXPECT_EQ(RequestCount("/version_map.txt"), test.map_fetches);
+INSTANTIATE_TEST_SUITE_P(UpdateFlow,
+                         GateMapTest,
+                         testing::Values(GateMapCase{"UsableMap", MapText("1_0_1", kFreshGame), 0},
+                                         GateMapCase{"HostileMap",
+                                                     "{\"../x\": {\"md5\": \"" + Md5OfText("x") +
+                                                         "\", \"size\": 1}}",
+                                                     1},
+                                         GateMapCase{"NotJson", "no map", 1},
+                                         GateMapCase{"Array", "[]", 1},
+                                         GateMapCase{"String", "\"text\"", 1},
+                                         GateMapCase{"DeeplyNested", DeeplyNested(), 1}),
+                         CaseWhat());
+
+struct HostilePatchListCase {
+  friend void PrintTo(const HostilePatchListCase& test, std::ostream* out) { *out << test.what; }
+  const char* what;
+  std::string patch_list;
+  int end_state;
+};
+
+class HostilePatchListTest : public UpdateFlowTest,
+                             public testing::WithParamInterface<HostilePatchListCase> {};
+
+TEST_P(HostilePatchListTest, HostilePatchListIsRefusedAndAnUnreadableOneMeansWholeFiles) {
+  const HostilePatchListCase& test = GetParam();
+  InstallGame("1_0_0", {{"a.txt", "old a"}});
+  ServeGame("1_0_1", {{"a.txt", "new a"}});
+  Serve("patchs/1_0_0/patch_list.txt", test.patch_list);
+  StartWorker();
+  StartGameCheck();
+  ASSERT_TRUE(flow->TickUntilState(test.end_state));
+  flow->Settle();
+  if (test.end_state == kStateApplyUpdate) {
+    EXPECT_EQ(UpdateFile("a.txt"), "new a");
+    return;
+  }
+  ASSERT_EQ(flow->Boxes().size(), 1u);
+  EXPECT_NE(flow->Boxes()[0].detail_text.find(L"Load Failed:"), std::wstring::npos);
+  EXPECT_EQ(RequestCount("/a.txt"), 0u);
+  EXPECT_FALSE(Exists("escape"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UpdateFlow,
+    HostilePatchListTest,
+    testing::Values(
+        HostilePatchListCase{
+            "ParentFolderName",
+            "{\"../../escape\": {\"md5\": \"" + Md5OfText("p") + "\", \"size\": 1}}",
+            kStateException},
+        HostilePatchListCase{"ShortDigest", "{\"a.txt\": {\"md5\": \"0123\", \"size\": 1}}",
+                             kStateException},
+        HostilePatchListCase{"NegativeSize",
+                             "{\"a.txt\": {\"md5\": \"" + Md5OfText("p") + "\", \"size\": -5}}",
+                             kStateException},
+        HostilePatchListCase{"Unreadable", "this is not a patch list", kStateApplyUpdate}),
+    CaseWhat());
+
+struct ShortDiskSpaceCase {
+  friend void PrintTo(const ShortDiskSpaceCase& test, std::ostream* out) { *out << test.what; }
+  const char* what;
+  int answer;
+  int parked_state;  // after the answer
+};
+
+class ShortDiskSpaceTest : public UpdateFlowTest,
+                           public testing::WithParamInterface<ShortDiskSpaceCase> {};
+
+TEST_P(ShortDiskSpaceTest, ShortDiskSpaceParksTheUpdateUntilThePlayerContinues) {
+  const ShortDiskSpaceCase& test = GetParam();
+  ServeGame("1_0_1", kFreshGame);
+  SetFreeDiskBytes(uint64_t{1} << 30);
+  flow->ScriptAnswers({test.answer});
+  StartWorker();
+  StartGameCheck();
+  ASSERT_TRUE(flow->TickUntil([this] { return !flow->Boxes().empty(); }));
+  flow->Settle();
+  std::vector<ShownBox> boxes = flow->Boxes();
+  // Only the disk-space box: the parked state shows none of its own.
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].no_id, L"STRING_CANCEL");
+  EXPECT_EQ(boxes[0].yes_id, L"STRING_DOWNLOAD_CONTINUE");
+  ASSERT_TRUE(flow->TickUntilState(test.parked_state));
+  if (test.answer == 1) {
     EXPECT_EQ(UpdateFile("TARN.exe"), kFreshGame.at("TARN.exe"));
+    return;
+  }
+  // Cancelled: the flow stays parked and blocked until the space is freed and a new check
+  // runs.
+  for (int i = 0; i < 20; ++i)
+    flow->Tick();
+  EXPECT_EQ(flow->CurrentStateId(), kStateException);
+  EXPECT_TRUE(LauncherData::GetInstance().update_blocked);
+  EXPECT_FALSE(UpdateFileExists("TARN.exe"));
+  SetFreeDiskBytes(uint64_t{1} << 40);
+  StartGameCheck();
+  ASSERT_TRUE(flow->TickUntilState(kStateApplyUpdate));
+  EXPECT_EQ(UpdateFile("TARN.exe"), kFreshGame.at("TARN.exe"));
+  EXPECT_EQ(flow->Boxes().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(UpdateFlow,
+                         ShortDiskSpaceTest,
+                         testing::Values(ShortDiskSpaceCase{"Continued", 1, kStateApplyUpdate},
+                                         ShortDiskSpaceCase{"Cancelled", 0, kStateException}),
+                         CaseWhat());
+
+struct RetryCase {
+  friend void PrintTo(const RetryCase& test, std::ostream* out) { *out << test.what; }
+  const char* what;
+  int answer;
+  int end_state;
+  size_t gate_requests;
+};
+
+class RetryTest : public UpdateFlowTest, public testing::WithParamInterface<RetryCase> {};
+
+TEST_P(RetryTest, RetryFromTheErrorBoxRunsTheWholeGameCheckAgain) {
+  const RetryCase& test = GetParam();
+  ServeGame("1_0_1", kFreshGame);
+  // Every try of the first check fails on both mirrors; the retry finds them healthy.
+  ServerFault fault;
+  fault.status = 503;
+  fault.times = kRetriesPerMirror;
+  mirror_a->SetFault("/version_map.txt", fault);
+  mirror_b->SetFault("/version_map.txt", fault);
+  flow->ScriptAnswers({test.answer});
+  StartWorker();
+  LauncherData::GetInstance().StartGameCheck(false, true);
+  ASSERT_TRUE(flow->TickUntil([this] { return !flow->Boxes().empty(); }));
+  flow->Settle();
+  for (int i = 0; i < 5; ++i)
+    flow->Tick();
+  ASSERT_TRUE(flow->TickUntilState(test.end_state));
+  flow->Settle();
+  EXPECT_EQ(mirror_a->RequestsFor("/get/urls").size(), test.gate_requests);
+  EXPECT_EQ(flow->Boxes().size(), 1u);
+  // The retry asks for the game to start once it is up to date.
+  EXPECT_EQ(LauncherData::GetInstance().enter_game_after_update, test.answer == 1);
+  // Cancelled: the flow rests in the error, with the game button blocked.
+  EXPECT_EQ(LauncherData::GetInstance().update_blocked.load(), test.answer != 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(UpdateFlow,
+                         RetryTest,
+                         testing::Values(RetryCase{"Retried", 1, kStateApplyUpdate, 2},
+                                         RetryCase{"Cancelled", 0, kStateException, 1}),
+                         CaseWhat());
+
+struct PreDownloadedCase {
+  friend void PrintTo(const PreDownloadedCase& test, std::ostream* out) { *out << test.what; }
+  const char* what;
+  bool unfinished;  // the pre-download's own map is still there
+  size_t notices;
+};
+
+class PreDownloadedTest : public UpdateFlowTest,
+                          public testing::WithParamInterface<PreDownloadedCase> {};
+
+TEST_P(PreDownloadedTest, PreDownloadedFilesAreTakenInsteadOfDownloaded) {
+  const PreDownloadedCase& test = GetParam();
+  InstallGame("1_0_0", {{"a.txt", "old a"}});
+  FileSet remote = {{"a.txt", "new a"}, {"TARN.exe", "game executable 2"}};
+  ServeGame("1_0_1", remote);
+  for (const auto& [name, content] : remote)
+    WriteLauncherFile("update/predownload/1_0_1/" + Md5OfText(content), content);
+  if (test.unfinished)
+    WriteLauncherFile("update/predownload/1_0_1/tmp_predownload_version_map.txt", "{}");
+  StartWorker();
+  StartGameCheck();
+  ASSERT_TRUE(flow->TickUntilState(kStateApplyUpdate));
+  flow->Settle();
+  for (const auto& [name, content] : remote) {
+    EXPECT_EQ(UpdateFile(name), content);
+    EXPECT_EQ(RequestCount("/" + name), 0u);
+  }
+  std::vector<ShownBox> boxes = flow->Boxes();
+  ASSERT_EQ(boxes.size(), test.notices);
+  if (!boxes.empty()) {
+    EXPECT_EQ(boxes[0].content_id, L"STRING_ERROR_DLC_CLOSE");
+    EXPECT_EQ(flow->Messages(kMsgPreDlcPage).size(), 1u);
   }
 }
 
-TEST_F(UpdateFlowTest, HostilePatchListIsRefusedAndAnUnreadableOneMeansWholeFiles) {
-  struct Case {
-    std::string patch_list;
-    int end_state;
-  };
-  const std::string md5 = Md5OfText("p");
-  const std::vector<Case> cases = {
-      {"{\"../../escape\": {\"md5\": \"" + md5 + "\", \"size\": 1}}", kStateException},
-      {"{\"a.txt\": {\"md5\": \"0123\", \"size\": 1}}", kStateException},
-      {"{\"a.txt\": {\"md5\": \"" + md5 + "\", \"size\": -5}}", kStateException},
-      {"this is not a patch list", kStateApplyUpdate},
-  };
-  for (const Case& test : cases) {
-    SCOPED_TRACE(test.patch_list);
-    TearDown();
-    SetUp();
-    InstallGame("1_0_0", {{"a.txt", "old a"}});
-    ServeGame("1_0_1", {{"a.txt", "new a"}});
-    Serve("patchs/1_0_0/patch_list.txt", test.patch_list);
-    StartWorker();
-    StartGameCheck();
-    ASSERT_TRUE(flow->TickUntilState(test.end_state));
-    flow->Settle();
-    if (test.end_state == kStateApplyUpdate) {
-      EXPECT_EQ(UpdateFile("a.txt"), "new a");
-      continue;
-    }
-    ASSERT_EQ(flow->Boxes().size(), 1u);
-    EXPECT_NE(flow->Boxes()[0].detail_text.find(L"Load Failed:"), std::wstring::npos);
-    EXPECT_EQ(RequestCount("/a.txt"), 0u);
-    EXPECT_FALSE(Exists("escape"));
-  }
-}
-
-TEST_F(UpdateFlowTest, ShortDiskSpaceParksTheUpdateUntilThePlayerContinues) {
-  struct Case {
-    int answer;
-    int parked_state;  // after the answer
-  };
-  for (const Case& test : {Case{1, kStateApplyUpdate}, Case{0, kStateException}}) {
-    SCOPED_TRACE(test.answer);
-    TearDown();
-    SetUp();
-    ServeGame("1_0_1", kFreshGame);
-    SetFreeDiskBytes(uint64_t{1} << 30);
-    flow->ScriptAnswers({test.answer});
-    StartWorker();
-    StartGameCheck();
-    ASSERT_TRUE(flow->TickUntil([this] { return !flow->Boxes().empty(); }));
-    flow->Settle();
-    std::vector<ShownBox> boxes = flow->Boxes();
-    // Only the disk-space box: the parked state shows none of its own.
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].no_id, L"STRING_CANCEL");
-    EXPECT_EQ(boxes[0].yes_id, L"STRING_DOWNLOAD_CONTINUE");
-    ASSERT_TRUE(flow->TickUntilState(test.parked_state));
-    if (test.answer == 1) {
-      EXPECT_EQ(UpdateFile("TARN.exe"), kFreshGame.at("TARN.exe"));
-      continue;
-    }
-    // Cancelled: the flow stays parked and blocked until the space is freed and a new check
-    // runs.
-    for (int i = 0; i < 20; ++i)
-      flow->Tick();
-    EXPECT_EQ(flow->CurrentStateId(), kStateException);
-    EXPECT_TRUE(LauncherData::GetInstance().update_blocked);
-    EXPECT_FALSE(UpdateFileExists("TARN.exe"));
-    SetFreeDiskBytes(uint64_t{1} << 40);
-    StartGameCheck();
-    ASSERT_TRUE(flow->TickUntilState(kStateApplyUpdate));
-    EXPECT_EQ(UpdateFile("TARN.exe"), kFreshGame.at("TARN.exe"));
-    EXPECT_EQ(flow->Boxes().size(), 1u);
-  }
-}
-
-TEST_F(UpdateFlowTest, RetryFromTheErrorBoxRunsTheWholeGameCheckAgain) {
-  struct Case {
-    int answer;
-    int end_state;
-    size_t gate_requests;
-  };
-  for (const Case& test : {Case{1, kStateApplyUpdate, 2}, Case{0, kStateException, 1}}) {
-    SCOPED_TRACE(test.answer);
-    TearDown();
-    SetUp();
-    ServeGame("1_0_1", kFreshGame);
-    // Every try of the first check fails on both mirrors; the retry finds them healthy.
-    ServerFault fault;
-    fault.status = 503;
-    fault.times = kRetriesPerMirror;
-    mirror_a->SetFault("/version_map.txt", fault);
-    mirror_b->SetFault("/version_map.txt", fault);
-    flow->ScriptAnswers({test.answer});
-    StartWorker();
-    LauncherData::GetInstance().StartGameCheck(false, true);
-    ASSERT_TRUE(flow->TickUntil([this] { return !flow->Boxes().empty(); }));
-    flow->Settle();
-    for (int i = 0; i < 5; ++i)
-      flow->Tick();
-    ASSERT_TRUE(flow->TickUntilState(test.end_state));
-    flow->Settle();
-    EXPECT_EQ(mirror_a->RequestsFor("/get/urls").size(), test.gate_requests);
-    EXPECT_EQ(flow->Boxes().size(), 1u);
-    // The retry asks for the game to start once it is up to date.
-    EXPECT_EQ(LauncherData::GetInstance().enter_game_after_update, test.answer == 1);
-    // Cancelled: the flow rests in the error, with the game button blocked.
-    EXPECT_EQ(LauncherData::GetInstance().update_blocked.load(), test.answer != 1);
-  }
-}
-
-TEST_F(UpdateFlowTest, PreDownloadedFilesAreTakenInsteadOfDownloaded) {
-  struct Case {
-    bool unfinished;  // the pre-download's own map is still there
-    size_t notices;
-  };
-  for (const Case& test : {Case{false, 0}, Case{true, 1}}) {
-    SCOPED_TRACE(test.unfinished);
-    TearDown();
-    SetUp();
-    InstallGame("1_0_0", {{"a.txt", "old a"}});
-    FileSet remote = {{"a.txt", "new a"}, {"TARN.exe", "game executable 2"}};
-    ServeGame("1_0_1", remote);
-    for (const auto& [name, content] : remote)
-      WriteLauncherFile("update/predownload/1_0_1/" + Md5OfText(content), content);
-    if (test.unfinished)
-      WriteLauncherFile("update/predownload/1_0_1/tmp_predownload_version_map.txt", "{}");
-    StartWorker();
-    StartGameCheck();
-    ASSERT_TRUE(flow->TickUntilState(kStateApplyUpdate));
-    flow->Settle();
-    for (const auto& [name, content] : remote) {
-      EXPECT_EQ(UpdateFile(name), content);
-      EXPECT_EQ(RequestCount("/" + name), 0u);
-    }
-    std::vector<ShownBox> boxes = flow->Boxes();
-    ASSERT_EQ(boxes.size(), test.notices);
-    if (!boxes.empty()) {
-      EXPECT_EQ(boxes[0].content_id, L"STRING_ERROR_DLC_CLOSE");
-      EXPECT_EQ(flow->Messages(kMsgPreDlcPage).size(), 1u);
-    }
-  }
-}
+INSTANTIATE_TEST_SUITE_P(UpdateFlow,
+                         PreDownloadedTest,
+                         testing::Values(PreDownloadedCase{"Finished", false, 0},
+                                         PreDownloadedCase{"Unfinished", true, 1}),
+                         CaseWhat());
 
 TEST_F(UpdateFlowTest, LauncherGateAnswerSetsTheRemoteSwitches) {
   DirectoryAnswer answer;
@@ -521,75 +647,97 @@ TEST_F(UpdateFlowTest, LauncherGateAnswerSetsTheRemoteSwitches) {
   EXPECT_EQ(RequestCount("/patchs/1_0_0/patch_list.txt"), 0u);
 }
 
-TEST_F(UpdateFlowTest, LauncherGateAnswersOfTheWrongShapeEndTheCheckQuietly) {
-  const std::vector<std::string> answers = {
-      "not json",
-      "{\"NoOthers\": 1}",
-      "{\"Others\": {\"DlcAddr\": \"x\"}}",
-      "{\"Others\": \"[1]\"}",
-      "{\"Others\": \"" + DeeplyNested() + "\"}",
-      "{\"Others\": " + DeeplyNested() + "}",
-      "{\"Others\": \"{\\\"PatchOption\\\": 1}\"}",
-      "{\"Others\": \"{\\\"DlcAddr\\\": [{\\\"a\\\": 1}]}\"}",
-      "{\"Others\": \"{\\\"DlcAddr\\\": \\\"x\\\", \\\"ForceUpdateLauncher\\\": [1]}\"}",
-  };
-  for (const std::string& text : answers) {
-    SCOPED_TRACE(text);
-    TearDown();
-    SetUp();
-    DirectoryAnswer answer;
-    answer.raw_text = text;
-    mirror_a->SetDirectoryAnswer(answer);
-    StartWorker();
-    StartLauncherCheck();
-    ASSERT_TRUE(flow->TickUntilState(kStateEnterGame));
-    flow->Settle();
-    EXPECT_TRUE(flow->Boxes().empty());
-    EXPECT_FALSE(LauncherData::GetInstance().force_update_launcher);
-    EXPECT_EQ(RequestCount("/launcher_version_map.txt"), 0u);
-  }
+struct WrongShapeCase {
+  friend void PrintTo(const WrongShapeCase& test, std::ostream* out) { *out << test.what; }
+  const char* what;
+  std::string answer;
+};
+
+class WrongShapeTest : public UpdateFlowTest, public testing::WithParamInterface<WrongShapeCase> {};
+
+TEST_P(WrongShapeTest, LauncherGateAnswersOfTheWrongShapeEndTheCheckQuietly) {
+  const WrongShapeCase& test = GetParam();
+  DirectoryAnswer answer;
+  answer.raw_text = test.answer;
+  mirror_a->SetDirectoryAnswer(answer);
+  StartWorker();
+  StartLauncherCheck();
+  ASSERT_TRUE(flow->TickUntilState(kStateEnterGame));
+  flow->Settle();
+  EXPECT_TRUE(flow->Boxes().empty());
+  EXPECT_FALSE(LauncherData::GetInstance().force_update_launcher);
+  EXPECT_EQ(RequestCount("/launcher_version_map.txt"), 0u);
 }
 
-TEST_F(UpdateFlowTest, LauncherCheckDuringADownloadLeavesItsServersAlone) {
-  // The check's answer names other servers, or fails so that the check ends at once.
-  DirectoryAnswer moved;
-  moved.dlc_addr = {"http://127.0.0.1:9/"};
-  DirectoryAnswer broken;
-  broken.raw_text = "not json";
-  for (const DirectoryAnswer& answer : {moved, broken}) {
-    SCOPED_TRACE(answer.raw_text ? "broken" : "moved");
-    TearDown();
-    SetUp();
-    ServeGame("1_0_1", kFreshGame);
-    ServerFault stall;
-    stall.stall_after = 1000;
-    mirror_a->SetFault("/TARN_Data/level0", stall);
-    StartWorker();
-    StartGameCheck();
-    std::vector<std::string> servers;
-    ASSERT_TRUE(flow->TickUntil([&] {
-      servers = DownloadManager::GetInstance().current_servers;
-      return LauncherData::GetInstance().current_state_id == kStateDownloadFiles;
-    }));
-    ASSERT_TRUE(flow->TickUntil([this] { return mirror_a->WaitForStalls(1, 0); }));
+INSTANTIATE_TEST_SUITE_P(
+    UpdateFlow,
+    WrongShapeTest,
+    testing::Values(
+        WrongShapeCase{"NotJson", "not json"},
+        WrongShapeCase{"NoOthers", "{\"NoOthers\": 1}"},
+        WrongShapeCase{"OthersNotText", "{\"Others\": {\"DlcAddr\": \"x\"}}"},
+        WrongShapeCase{"OthersAnArray", "{\"Others\": \"[1]\"}"},
+        WrongShapeCase{"OthersDeeplyNestedText", "{\"Others\": \"" + DeeplyNested() + "\"}"},
+        WrongShapeCase{"OthersDeeplyNested", "{\"Others\": " + DeeplyNested() + "}"},
+        WrongShapeCase{"NoDlcAddr", "{\"Others\": \"{\\\"PatchOption\\\": 1}\"}"},
+        WrongShapeCase{"DlcAddrOfObjects", "{\"Others\": \"{\\\"DlcAddr\\\": [{\\\"a\\\": 1}]}\"}"},
+        WrongShapeCase{"ForceUpdateLauncherAnArray",
+                       "{\"Others\": \"{\\\"DlcAddr\\\": \\\"x\\\", \\\"ForceUpdateLauncher\\\": "
+                       "[1]}\"}"}),
+    CaseWhat());
 
-    mirror_a->SetDirectoryAnswer(answer);
-    StartLauncherCheck();
-    ASSERT_TRUE(flow->TickUntilState(kStateEnterGame));
-    flow->OnWorker([&] {
-      DownloadManager& manager = DownloadManager::GetInstance();
-      EXPECT_EQ(manager.current_servers, servers);
-      EXPECT_EQ(manager.cdn_servers, servers);
-    });
-    // The download goes on where it was and completes.
-    mirror_a->ReleaseStalls();
-    ASSERT_TRUE(flow->TickUntil([] {
-      DownloadManager& manager = DownloadManager::GetInstance();
-      return manager.active_tasks.empty() && manager.waiting_tasks.empty();
-    }));
-    EXPECT_EQ(UpdateFile("TARN_Data/level0"), kFreshGame.at("TARN_Data/level0"));
-  }
+struct CheckDuringDownloadCase {
+  friend void PrintTo(const CheckDuringDownloadCase& test, std::ostream* out) { *out << test.what; }
+  const char* what;
+  std::vector<std::string> dlc_addr;
+  std::optional<std::string> raw_text;
+};
+
+class CheckDuringDownloadTest : public UpdateFlowTest,
+                                public testing::WithParamInterface<CheckDuringDownloadCase> {};
+
+TEST_P(CheckDuringDownloadTest, LauncherCheckDuringADownloadLeavesItsServersAlone) {
+  const CheckDuringDownloadCase& test = GetParam();
+  ServeGame("1_0_1", kFreshGame);
+  ServerFault stall;
+  stall.stall_after = 1000;
+  mirror_a->SetFault("/TARN_Data/level0", stall);
+  StartWorker();
+  StartGameCheck();
+  std::vector<std::string> servers;
+  ASSERT_TRUE(flow->TickUntil([&] {
+    servers = DownloadManager::GetInstance().current_servers;
+    return LauncherData::GetInstance().current_state_id == kStateDownloadFiles;
+  }));
+  ASSERT_TRUE(flow->TickUntil([this] { return mirror_a->WaitForStalls(1, 0); }));
+
+  DirectoryAnswer answer;
+  answer.dlc_addr = test.dlc_addr;
+  answer.raw_text = test.raw_text;
+  mirror_a->SetDirectoryAnswer(answer);
+  StartLauncherCheck();
+  ASSERT_TRUE(flow->TickUntilState(kStateEnterGame));
+  flow->OnWorker([&] {
+    DownloadManager& manager = DownloadManager::GetInstance();
+    EXPECT_EQ(manager.current_servers, servers);
+    EXPECT_EQ(manager.cdn_servers, servers);
+  });
+  // The download goes on where it was and completes.
+  mirror_a->ReleaseStalls();
+  ASSERT_TRUE(flow->TickUntil([] {
+    DownloadManager& manager = DownloadManager::GetInstance();
+    return manager.active_tasks.empty() && manager.waiting_tasks.empty();
+  }));
+  EXPECT_EQ(UpdateFile("TARN_Data/level0"), kFreshGame.at("TARN_Data/level0"));
 }
+
+// The check's answer names other servers, or fails so that the check ends at once.
+INSTANTIATE_TEST_SUITE_P(
+    UpdateFlow,
+    CheckDuringDownloadTest,
+    testing::Values(CheckDuringDownloadCase{"Moved", {"http://127.0.0.1:9/"}, std::nullopt},
+                    CheckDuringDownloadCase{"Broken", {}, "not json"}),
+    CaseWhat());
 
 TEST_F(UpdateFlowTest, WithdrawnResourceZipIsDeletedAndReloadedBeforeTheIdleState) {
   WriteLauncherFile("launcher.exe", "launcher build 1");
