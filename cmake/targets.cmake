@@ -11,7 +11,8 @@ function(launcher_library name)
 endfunction()
 
 # One test program per test folder, each test registered with CTest.
-# LABELS name what the tests need (x11, network, browser).
+# LABELS name what the tests need (x11, network, browser), and threads for those the
+# ThreadSanitizer build runs.
 function(launcher_test_program name)
   cmake_parse_arguments(ARG "" "" "DEPS;LABELS;SOURCES" ${ARGN})
   if(NOT ARG_SOURCES)
@@ -20,6 +21,10 @@ function(launcher_test_program name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gmock GTest::gtest_main)
   set(properties TIMEOUT 300)
+  if(LAUNCHER_TSAN)
+    list(APPEND properties ENVIRONMENT_MODIFICATION
+         "TSAN_OPTIONS=string_append: suppressions=${PROJECT_SOURCE_DIR}/tests/tsan_suppressions.txt")
+  endif()
   if(ARG_LABELS)
     list(APPEND properties LABELS "${ARG_LABELS}")
   endif()

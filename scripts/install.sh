@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  ninja-build cmake clang libclang-rt-14-dev clang-format
+  ninja-build cmake clang libclang-rt-14-dev clang-format g++ git
   libcurl4-openssl-dev libssl-dev openssl libjsoncpp-dev zlib1g-dev libminizip-dev
   libx11-dev libxext-dev libxi-dev libxrandr-dev libxcursor-dev libxtst-dev
   libcairo2-dev libpango1.0-dev libfontconfig-dev libpng-dev libjpeg-dev libgif-dev

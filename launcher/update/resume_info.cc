@@ -17,8 +17,9 @@ bool ReadResumeJson(const std::string& local_path, Json::Value& root) {
          root.isObject();
 }
 
+// Beyond the signed range no offset lies in a file, and reading one as int64 would throw.
 bool IsInteger(const Json::Value& value) {
-  return value.isInt64() || value.isUInt64();
+  return value.isInt64();
 }
 
 // False for an entry that does not describe a part of the file.

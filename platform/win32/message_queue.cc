@@ -342,6 +342,9 @@ DWORD MessageQueue::Wait(DWORD count,
   for (;;) {
     DrainDescriptor(wake_descriptor_);
     DrainDescriptor(timer_descriptor_);
+    // One reading for the whole pass, taken before the looks at the queue: a timer that falls due
+    // after it is either seen by them or waited for, never taken for one already reported.
+    DWORD now = timeGetTime();
     RunInputPumps();
     for (DWORD i = 0; i < count; ++i) {
       if (objects[i]->TryAcquire())
@@ -349,8 +352,6 @@ DWORD MessageQueue::Wait(DWORD count,
     }
     if (InputReady(wake_mask, flags))
       return WAIT_OBJECT_0 + count;
-    // One reading for the whole pass, so that a clock moving meanwhile is never lost.
-    DWORD now = timeGetTime();
     DWORD elapsed = now - start;
     if (milliseconds != INFINITE && elapsed >= milliseconds)
       return WAIT_TIMEOUT;

@@ -213,6 +213,43 @@ TEST_F(MessageQueueTest, ABlockedGetMessageWakesWhenTheTestClockReachesATimer) {
   CloseHandle(ready);
 }
 
+// The clock moves in small steps from the moment GetMessage starts, so that the step that makes
+// the timer due lands anywhere in a pass of the wait, also between its looks at the timers.
+TEST_F(MessageQueueTest, ATimerFallingDueAtAnyMomentOfAWaitWakesIt) {
+  constexpr int kTrials = 2000;
+  constexpr UINT kSteps = 200;
+  int woken = 0;
+  for (int trial = 0; trial < kTrials; ++trial) {
+    std::promise<UINT> got;
+    std::future<UINT> result = got.get_future();
+    std::atomic<bool> started{false};
+    DWORD waiter_id = 0;
+    std::thread waiter([&] {
+      HWND window = MakeWindow();
+      SetTimer(window, 1, kSteps, nullptr);
+      waiter_id = GetCurrentThreadId();
+      started = true;
+      started.notify_one();
+      MSG message;
+      GetMessageW(&message, nullptr, 0, 0);
+      DestroyWindow(window);
+      got.set_value(message.message);
+    });
+    // Looked for a while before blocking: a woken thread would start stepping too late.
+    for (int look = 0; look < 100000 && !started; ++look)
+      std::this_thread::yield();
+    started.wait(false);
+    for (UINT step = 0; step < kSteps; ++step)
+      AdvanceTestClock(1);
+    // A wait that missed the timer never ends by itself: a real-time bound, then a message.
+    if (result.wait_for(std::chrono::seconds(20)) != std::future_status::ready)
+      PostThreadMessageW(waiter_id, WM_USER, 0, 0);
+    waiter.join();
+    woken += result.get() == WM_TIMER;
+  }
+  EXPECT_EQ(woken, kTrials);
+}
+
 TEST_F(MessageQueueTest, MsgWaitReportsHandlesInputAndTimeOut) {
   HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   SetEvent(event);

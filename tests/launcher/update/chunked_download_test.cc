@@ -181,6 +181,9 @@ TEST_F(ChunkedDownloadTest, StaleOrBrokenResumeFilesStartAnew) {
       {"range past the file", "{\"md5\": \"" + md5 +
                                   "\", \"infoList\": [{\"index\": 0, \"begin\": "
                                   "10, \"end\": 99999}]}"},
+      {"end past any size", "{\"md5\": \"" + md5 +
+                                "\", \"infoList\": [{\"index\": 0, \"begin\": "
+                                "10, \"end\": 9999777777777777779}]}"},
       {"text for a number", "{\"md5\": \"" + md5 +
                                 "\", \"infoList\": [{\"index\": 0, \"begin\": "
                                 "\"x\", \"end\": 2999}]}"},
