@@ -31,8 +31,9 @@ TEST(MachineFactsTest, TheCountryComesFromTheFirstSetLocaleVariable) {
     environment.Set("LANG", c.lang);
     std::string country;
     EXPECT_EQ(facts.CountryCode(country), c.country != nullptr) << c.lang;
-    if (c.country)
+    if (c.country) {
       EXPECT_EQ(country, c.country) << c.lang;
+    }
   }
 }
 
