@@ -34,6 +34,12 @@ bool Replace(const std::string& from, const std::string& to) {
 bool Replace(const std::wstring& from, const std::wstring& to) {
   return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING);
 }
+bool Exists(const std::string& path) {
+  return PathFileExistsA(path.c_str());
+}
+bool Exists(const std::wstring& path) {
+  return PathFileExistsW(path.c_str());
+}
 void Remove(const std::string& path) {
   DeleteFileA(path.c_str());
 }
@@ -153,6 +159,20 @@ template <typename Text>
 bool IsFolder(const Text& path) {
   DWORD attributes = Attributes(path);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+template <typename Text>
+void DeleteIfPresent(const Text& path) {
+  if (Exists(path))
+    Remove(path);
+}
+
+template <typename Text>
+void CreateFolderOf(const Text& path) {
+  Text folder;
+  Text name;
+  if (SplitPath(path, folder, name) && !IsFolder(folder))
+    CreateFolderChain(folder);
 }
 
 // Followed, such a link could loop or lead out of the tree; read as a file, it holds nothing.
@@ -367,25 +387,17 @@ std::wstring GetDrivePart(const std::wstring& path) {
 }
 
 void DeleteIfPresentA(const std::string& path) {
-  if (PathFileExistsA(path.c_str()))
-    DeleteFileA(path.c_str());
+  DeleteIfPresent(path);
 }
 
 void DeleteIfPresentW(const std::wstring& path) {
-  if (PathFileExistsW(path.c_str()))
-    DeleteFileW(path.c_str());
+  DeleteIfPresent(path);
 }
 
 void CreateFolderOfA(const std::string& path) {
-  std::string folder;
-  std::string name;
-  if (SplitPathA(path, folder, name) && !IsFolderA(folder))
-    CreateFolderChainA(folder);
+  CreateFolderOf(path);
 }
 
 void CreateFolderOfW(const std::wstring& path) {
-  std::wstring folder;
-  std::wstring name;
-  if (SplitPathW(path, folder, name) && !IsFolderW(folder))
-    CreateFolderChainW(folder);
+  CreateFolderOf(path);
 }

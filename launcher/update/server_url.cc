@@ -1,17 +1,13 @@
 #include "launcher/update/server_url.h"
 
+#include <curl/curl.h>
+
+#include <cstring>
+
 namespace {
 
 bool StartsWithNoCase(const std::string& text, const char* prefix) {
-  size_t i = 0;
-  for (; prefix[i]; ++i) {
-    char c = i < text.size() ? text[i] : '\0';
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i])
-      return false;
-  }
-  return true;
+  return curl_strnequal(text.c_str(), prefix, std::strlen(prefix));
 }
 
 bool IsUnreserved(unsigned char c) {

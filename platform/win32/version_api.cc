@@ -38,15 +38,17 @@ bool Meets(const Value& system, const Value& wanted, BYTE condition) {
   }
 }
 
-// With the major version asked, major, minor and service pack compare as one version, most
-// significant first, under the major version's condition, as Windows does.
+// The asked fields compare as one version, most significant first, under the condition of the
+// most significant one, as Windows does; a field not asked compares equal.
 bool MeetsVersion(const OSVERSIONINFOEXW& info, DWORD type_mask, ULONGLONG mask) {
-  DWORD wanted_minor = type_mask & VER_MINORVERSION ? info.dwMinorVersion : kSystemMinor;
-  DWORD wanted_pack =
-      type_mask & VER_SERVICEPACKMAJOR ? info.wServicePackMajor : kSystemServicePack;
+  DWORD major = type_mask & VER_MAJORVERSION ? info.dwMajorVersion : kSystemMajor;
+  DWORD minor = type_mask & VER_MINORVERSION ? info.dwMinorVersion : kSystemMinor;
+  DWORD pack = type_mask & VER_SERVICEPACKMAJOR ? info.wServicePackMajor : kSystemServicePack;
+  DWORD leading = type_mask & VER_MAJORVERSION   ? VER_MAJORVERSION
+                  : type_mask & VER_MINORVERSION ? VER_MINORVERSION
+                                                 : VER_SERVICEPACKMAJOR;
   return Meets(std::make_tuple(kSystemMajor, kSystemMinor, kSystemServicePack),
-               std::make_tuple(info.dwMajorVersion, wanted_minor, wanted_pack),
-               ConditionOf(mask, VER_MAJORVERSION));
+               std::make_tuple(major, minor, pack), ConditionOf(mask, leading));
 }
 
 }  // namespace
@@ -60,16 +62,8 @@ ULONGLONG VerSetConditionMask(ULONGLONG mask, DWORD type, BYTE condition) {
 }
 
 BOOL VerifyVersionInfoW(OSVERSIONINFOEXW* info, DWORD type_mask, ULONGLONG condition_mask) {
-  if (!info || type_mask == 0)
+  DWORD compared = VER_MAJORVERSION | VER_MINORVERSION | VER_SERVICEPACKMAJOR;
+  if (!info || !(type_mask & compared))
     return FALSE;
-  if (type_mask & VER_MAJORVERSION)
-    return MeetsVersion(*info, type_mask, condition_mask) ? TRUE : FALSE;
-  if ((type_mask & VER_MINORVERSION) &&
-      !Meets(kSystemMinor, info->dwMinorVersion, ConditionOf(condition_mask, VER_MINORVERSION)))
-    return FALSE;
-  if ((type_mask & VER_SERVICEPACKMAJOR) &&
-      !Meets(kSystemServicePack, static_cast<DWORD>(info->wServicePackMajor),
-             ConditionOf(condition_mask, VER_SERVICEPACKMAJOR)))
-    return FALSE;
-  return TRUE;
+  return MeetsVersion(*info, type_mask, condition_mask) ? TRUE : FALSE;
 }
