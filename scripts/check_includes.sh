@@ -21,6 +21,7 @@ order=(
   launcher/update
   analytics
   ui/render
+  ui/framework
   ui/controls
   browser
   windows

@@ -71,3 +71,8 @@ struct RECT {
   LONG right;
   LONG bottom;
 };
+
+struct SIZE {
+  LONG cx;
+  LONG cy;
+};

@@ -1,8 +1,9 @@
 #pragma once
 
-// The framework's process-wide resources. This holds the part that reads resources: the resource
-// root, the open resource zip and reads of its items and of resource files; fonts, colours,
-// classes, windows and the start-up order join it with the window framework.
+// The framework's process-wide resources. This holds what needs no window: the resource root, the
+// open resource zip and reads of its items and of resource files, the UI language, and the colour
+// and class tables the skins fill; fonts, windows and the start-up order join it with the window
+// framework.
 // Lives on the UI thread.
 
 #include <string>
@@ -35,6 +36,20 @@ class GlobalManager {
 
   // The zip layer's result code of the last zip read or close.
   static DWORD GetLastZipResult();
+
+  // The UI language that picks language variants of images; "zh_CN" until start-up sets one.
+  static const std::wstring& GetLanguage();
+  static void SetLanguage(const std::wstring& language);
+
+  // Named ARGB colours. A name never added is added now with 0, which paints nothing.
+  static DWORD GetTextColor(const std::wstring& name);
+  static void AddTextColor(const std::wstring& name, DWORD argb);
+  static void RemoveAllTextColors();
+
+  // Named attribute lists for controls' "class" words; empty for an unknown name.
+  static std::wstring GetClassAttributes(const std::wstring& name);
+  static void AddClass(const std::wstring& name, const std::wstring& attributes);
+  static void RemoveAllClasses();
 };
 
 }  // namespace ui
