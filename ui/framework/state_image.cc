@@ -2,8 +2,25 @@
 
 namespace ui {
 
+namespace {
+
+constexpr ControlStateType kSizingOrder[] = {kControlStateNormal, kControlStateHot,
+                                             kControlStatePushed, kControlStateDisabled};
+
+}  // namespace
+
 Image* StateImage::GetSizingImage() {
+  for (ControlStateType state : kSizingOrder) {
+    auto found = images_.find(state);
+    if (found != images_.end() && !found->second.file_name.empty())
+      return &found->second;
+  }
   return nullptr;
+}
+
+bool StateImage::HasHotImage() const {
+  auto found = images_.find(kControlStateHot);
+  return found != images_.end() && !found->second.attribute_text.empty();
 }
 
 void StateImage::ClearCache() {
@@ -30,14 +47,24 @@ void StateImageMap::SetImage(StateImageType kind,
 }
 
 std::wstring StateImageMap::GetImagePath(StateImageType kind, ControlStateType state) {
-  return state_images_[kind][state].file_name;
+  auto found = state_images_.find(kind);
+  if (found == state_images_.end())
+    return std::wstring();
+  return found->second[state].file_name;
 }
 
-Image* StateImageMap::GetSizingImage(StateImageType /*kind*/) {
-  return nullptr;
+Image* StateImageMap::GetSizingImage(StateImageType kind) {
+  auto found = state_images_.find(kind);
+  if (found == state_images_.end())
+    return nullptr;
+  return found->second.GetSizingImage();
 }
 
 bool StateImageMap::HasHotImage() {
+  for (const auto& [kind, images] : state_images_) {
+    if (images.HasHotImage())
+      return true;
+  }
   return false;
 }
 

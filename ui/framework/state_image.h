@@ -33,6 +33,8 @@ class StateImage {
   Image& operator[](ControlStateType state) { return images_[state]; }
   // The first image, normal to disabled, that names a file.
   Image* GetSizingImage();
+  // A hot image set from a skin value.
+  bool HasHotImage() const;
   void ClearCache();
 
  private:
@@ -47,6 +49,7 @@ class StateImageMap {
   void SetImage(StateImageType kind, ControlStateType state, const std::wstring& text);
   std::wstring GetImagePath(StateImageType kind, ControlStateType state);
   Image* GetSizingImage(StateImageType kind);
+  // Whether any kind has a hot image set from a skin value.
   bool HasHotImage();
   void ClearCache();
 
