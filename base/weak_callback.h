@@ -71,6 +71,8 @@ class SupportWeakCallback {
   virtual ~SupportWeakCallback() = default;
 
   std::weak_ptr<WeakFlag> GetWeakFlag();
+  // Whether a flag has been handed out and not cancelled since; makes none.
+  bool HasLiveFlag() const { return weak_flag_.use_count() != 0; }
 
   template <typename T>
   WeakCallback<std::decay_t<T>> ToWeakCallback(T&& callable) {

@@ -120,6 +120,10 @@ class Control : public PlaceHolder {
 
   void SetChannel(const std::wstring& text);
   void LoadImageInfo(Image& image) const;
+  // The file an image name stands for: below the resource root and the window's resource path
+  // when relative, normalised, and with the language variant when asked and it exists. Empty
+  // for no name or a relative name that climbs out of the resource root.
+  std::wstring ResolveImagePath(const std::wstring& file_name, bool with_language) const;
 
   int GetAlpha() const { return alpha_; }
   int GetHotAlpha() const { return hot_alpha_; }
@@ -203,6 +207,15 @@ class Control : public PlaceHolder {
   AnimationManager animations_;
   tbase::WeakCallbackFlag image_flag_;
   std::wstring channel_;
+
+ private:
+  // False when the control died in one of the resize handlers.
+  bool SendResizeEvent();
+  // Repaints rect, moved by the scroll offset, as far as every ancestor shows it.
+  void InvalidateInsideAncestors(const RECT& rect);
+  // Takes the window's focus away from this control; false when the control died in the focus
+  // handlers.
+  bool ReleaseWindowFocus();
 };
 
 }  // namespace ui
