@@ -76,7 +76,9 @@ std::vector<ParseCase> ParseCases() {
     c.source = {1, 2, 3, 4};
     c.corner = {4, 4, 4, 4};
   });
-  add(Case("short_rect_reads_zeros", L"dest='5'"), [](ParseCase& c) { c.dest = {5, 0, 0, 0}; });
+  add(Case("short_rect_reads_zeros", L"source='10,20,30'"), [](ParseCase& c) {
+    c.source = {10, 20, 30, 0};
+  });
   add(Case("dest_at_100_percent", L"dest='0,0,26,26'"), [](ParseCase& c) {
     c.dest = {0, 0, 26, 26};
   });
