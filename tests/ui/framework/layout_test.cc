@@ -46,11 +46,11 @@ class StackTest : public testing::TestWithParam<StackCase> {};
 TEST_P(StackTest, VerticalLayoutStacksHeights) {
   const StackCase& c = GetParam();
   Children children;
-  for (const StackChild& spec : c.children) {
-    ui::Control* child = children.Add(ui::kDimensionStretch, spec.size);
-    child->SetMinHeight(spec.min);
-    child->SetMaxHeight(spec.max);
-    child->SetMargin({0, spec.margin_before, 0, spec.margin_after}, false);
+  for (const StackChild& wanted : c.children) {
+    ui::Control* child = children.Add(ui::kDimensionStretch, wanted.size);
+    child->SetMinHeight(wanted.min);
+    child->SetMaxHeight(wanted.max);
+    child->SetMargin({0, wanted.margin_before, 0, wanted.margin_after}, false);
   }
   ui::VLayout layout;
   layout.SetChildMargin(c.child_margin);
@@ -67,11 +67,11 @@ TEST_P(StackTest, VerticalLayoutStacksHeights) {
 TEST_P(StackTest, HorizontalLayoutStacksWidths) {
   const StackCase& c = GetParam();
   Children children;
-  for (const StackChild& spec : c.children) {
-    ui::Control* child = children.Add(spec.size, ui::kDimensionStretch);
-    child->SetMinWidth(spec.min);
-    child->SetMaxWidth(spec.max);
-    child->SetMargin({spec.margin_before, 0, spec.margin_after, 0}, false);
+  for (const StackChild& wanted : c.children) {
+    ui::Control* child = children.Add(wanted.size, ui::kDimensionStretch);
+    child->SetMinWidth(wanted.min);
+    child->SetMaxWidth(wanted.max);
+    child->SetMargin({wanted.margin_before, 0, wanted.margin_after, 0}, false);
   }
   ui::HLayout layout;
   layout.SetChildMargin(c.child_margin);
