@@ -36,7 +36,8 @@ class Box : public Control {
   void DetachImages() override;
   void ClearImageCache() override;
 
-  // The nearest visible, enabled list element at or after (or before) index; -1 when none.
+  // The nearest visible, enabled list element at or after (or before) index; a backward search
+  // that finds none falls back to the first of all; -1 when there is none.
   virtual int FindSelectable(int index, bool forward = true) const;
   virtual Control* GetItemAt(int index) const;
   virtual int GetItemIndex(Control* control) const;
@@ -73,6 +74,14 @@ class Box : public Control {
   bool mouse_child_ = true;
   std::vector<Control*> items_;
   EventMap code_bubbled_handlers_;
+
+ private:
+  // The children's part of FindControl: the point handed down moves by the offset.
+  Control* FindInChildren(FindControlProc proc, void* data, UINT flags, POINT offset);
+  // False for a child already here and for the box or one of its ancestors.
+  bool CanAdopt(Control* control) const;
+  // Every child's internal visibility follows the box's effective one.
+  void PassVisibilityDown();
 };
 
 }  // namespace ui

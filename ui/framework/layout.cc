@@ -1,34 +1,182 @@
 #include "ui/framework/layout.h"
 
+#include <algorithm>
+#include <climits>
+
+#include "ui/core/dpi_scale.h"
+#include "ui/framework/box.h"
 #include "ui/framework/control.h"
 
 namespace ui {
 
-bool Layout::SetAttribute(const std::wstring& /*name*/, const std::wstring& /*value*/) {
+namespace {
+
+// Where the base layout's largest size starts, so that any child's size wins.
+constexpr int kNoChildSize = -9999;
+
+bool IsBlank(wchar_t c) {
+  return c == L' ' || c == L'\t' || c == L'\n' || c == L'\v' || c == L'\f' || c == L'\r';
+}
+
+bool IsDigit(wchar_t c) {
+  return c >= L'0' && c <= L'9';
+}
+
+RECT Shrink(RECT rect, const RECT& by) {
+  rect.left += by.left;
+  rect.top += by.top;
+  rect.right -= by.right;
+  rect.bottom -= by.bottom;
+  return rect;
+}
+
+int AlignedLeft(const RECT& area, int width, HorAlignType alignment) {
+  if (alignment == kHorAlignRight)
+    return area.right - width;
+  if (alignment == kHorAlignCenter)
+    return area.left + (area.right - area.left - width) / 2;
+  return area.left;
+}
+
+int AlignedTop(const RECT& area, int height, VerAlignType alignment) {
+  if (alignment == kVerAlignBottom)
+    return area.bottom - height;
+  if (alignment == kVerAlignCenter)
+    return area.top + (area.bottom - area.top - height) / 2;
+  return area.top;
+}
+
+// A text wider than its area is measured again with the area's width as a fixed width, so that
+// it wraps there; the control stays auto-sized for later measurements.
+SIZE FitAutoWidth(Control* control, SIZE measured, SIZE available) {
+  bool both_auto =
+      control->GetFixedWidth() == kDimensionAuto && control->GetFixedHeight() == kDimensionAuto;
+  int width = std::max(available.cx, 0);
+  if (!both_auto || control->GetMaxWidth() != -1 || measured.cx <= width)
+    return measured;
+  control->SetFixedWidth(width, false, false);
+  SIZE refitted = control->MeasureSize(available);
+  control->SetFixedWidth(kDimensionAuto, false, false);
+  control->SetReEstimateSize(true);
+  return refitted;
+}
+
+}  // namespace
+
+bool Layout::SetAttribute(const std::wstring& name, const std::wstring& value) {
+  if (name == L"padding") {
+    size_t position = 0;
+    RECT padding;
+    padding.left = ReadInteger(value, position);
+    padding.top = ReadInteger(value, ++position);
+    padding.right = ReadInteger(value, ++position);
+    padding.bottom = ReadInteger(value, ++position);
+    SetPadding(padding, true);
+    return true;
+  }
+  if (name == L"childmargin") {
+    size_t position = 0;
+    SetChildMargin(ReadInteger(value, position));
+    return true;
+  }
   return false;
 }
 
 SIZE Layout::ArrangeChild(const std::vector<Control*>& items, RECT rect) {
-  for (Control* item : items)
-    SetFloatPos(item, rect);
-  return {0, 0};
+  SIZE largest = {0, 0};
+  for (Control* item : items) {
+    if (!item->IsVisible())
+      continue;
+    SIZE size = SetFloatPos(item, rect);
+    largest.cx = std::max(largest.cx, size.cx);
+    largest.cy = std::max(largest.cy, size.cy);
+  }
+  return largest;
 }
 
-SIZE Layout::FitSizeToChildren(const std::vector<Control*>& /*items*/, SIZE available) {
-  return available;
+SIZE Layout::FitSizeToChildren(const std::vector<Control*>& items, SIZE available) {
+  SIZE largest = {kNoChildSize, kNoChildSize};
+  for (Control* item : items) {
+    if (!item->IsVisible())
+      continue;
+    SIZE size = item->MeasureSize(available);
+    RECT margin = item->GetMargin();
+    int width = ClampWidth(item, size.cx) + margin.left + margin.right;
+    int height = ClampHeight(item, size.cy) + margin.top + margin.bottom;
+    largest.cx = std::max(largest.cx, width);
+    largest.cy = std::max(largest.cy, height);
+  }
+  largest.cx += padding_.left + padding_.right;
+  largest.cy += padding_.top + padding_.bottom;
+  return largest;
 }
 
-void Layout::SetPadding(RECT padding, bool /*need_dpi_scale*/) {
+void Layout::SetPadding(RECT padding, bool need_dpi_scale) {
+  if (need_dpi_scale)
+    DpiScale::GetInstance().ScaleRect(padding);
   padding_ = padding;
+  ArrangeOwner();
 }
 
 void Layout::SetChildMargin(int margin) {
-  child_margin_ = margin;
+  child_margin_ = DpiScale::GetInstance().ScaleInt(margin);
+  ArrangeOwner();
 }
 
 SIZE Layout::SetFloatPos(Control* control, RECT rect) {
-  control->SetPos(rect);
-  return {rect.right - rect.left, rect.bottom - rect.top};
+  if (!control || !control->IsVisible())
+    return {0, 0};
+  RECT area = Shrink(rect, control->GetMargin());
+  SIZE available = {area.right - area.left, area.bottom - area.top};
+  SIZE size = FitAutoWidth(control, control->MeasureSize(available), available);
+  if (size.cx == kDimensionStretch)
+    size.cx = std::max(available.cx, 0);
+  size.cx = ClampWidth(control, size.cx);
+  if (size.cy == kDimensionStretch)
+    size.cy = std::max(available.cy, 0);
+  size.cy = ClampHeight(control, size.cy);
+  int left = AlignedLeft(area, size.cx, control->GetHorAlignType());
+  int top = AlignedTop(area, size.cy, control->GetVerAlignType());
+  control->SetPos({left, top, left + size.cx, top + size.cy});
+  return size;
+}
+
+int Layout::ClampWidth(const Control* control, int width) {
+  width = std::max(width, control->GetMinWidth());
+  if (control->GetMaxWidth() >= 0)
+    width = std::min(width, control->GetMaxWidth());
+  return width;
+}
+
+int Layout::ClampHeight(const Control* control, int height) {
+  height = std::max(height, control->GetMinHeight());
+  return std::min(height, control->GetMaxHeight());
+}
+
+int Layout::ReadInteger(const std::wstring& text, size_t& position) {
+  size_t cursor = position;
+  while (cursor < text.size() && IsBlank(text[cursor]))
+    ++cursor;
+  bool negative = false;
+  if (cursor < text.size() && (text[cursor] == L'+' || text[cursor] == L'-')) {
+    negative = text[cursor] == L'-';
+    ++cursor;
+  }
+  if (cursor >= text.size() || !IsDigit(text[cursor]))
+    return 0;
+  // Out-of-range values saturate, as the C library's reader does.
+  long long value = 0;
+  for (; cursor < text.size() && IsDigit(text[cursor]); ++cursor)
+    value = std::min(value * 10 + (text[cursor] - L'0'), static_cast<long long>(INT_MAX) + 1);
+  position = cursor;
+  if (negative)
+    return static_cast<int>(-value);
+  return static_cast<int>(std::min(value, static_cast<long long>(INT_MAX)));
+}
+
+void Layout::ArrangeOwner() {
+  if (owner_)
+    owner_->Arrange();
 }
 
 }  // namespace ui
