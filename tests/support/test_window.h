@@ -2,7 +2,7 @@
 
 // A window without a handle for control tests: it records what would reach the system (the
 // rectangles invalidated, the messages posted) and lets a test set what the message handling
-// would (the control under the mouse, the last mouse position).
+// would (the controls under the mouse and pressed, the last mouse position).
 
 #include <vector>
 
@@ -20,6 +20,7 @@ class TestWindow : public ui::Window {
 
   void SetNewHover(ui::Control* control) { new_hover_ = control; }
   void SetHover(ui::Control* control) { hover_ = control; }
+  void SetPressed(ui::Control* control) { pressed_ = control; }
   void SetLastMousePos(POINT point) { last_mouse_position_ = point; }
   void SetLayered(bool layered) { layered_ = layered; }
   void SetShadow(bool attached, RECT padding) {

@@ -64,6 +64,11 @@ enum EventType {
 constexpr int kEventMouseFirst = kEventMouseMove;
 constexpr int kEventMouseLast = kEventScrollWheel;
 
+// What the window makes of focus changes, double clicks and menu requests: no handler sees them.
+constexpr bool IsInternalEvent(EventType type) {
+  return type >= kEventInternalDoubleClick && type <= kEventInternalKillFocus;
+}
+
 struct EventArgs {
   EventType Type = kEventNone;
   Control* Sender = nullptr;

@@ -82,7 +82,8 @@ class Window : public virtual tbase::SupportWeakCallback {
   static Control* FindControlFromPoint(Control* control, void* point);
   static Control* FindControlFromTab(Control* control, void* tab_info);
   static Control* FindControlFromUpdate(Control* control, void* data);
-  // Case-insensitive; a control without a name never matches.
+  // `name` is a const wchar_t* text, compared ignoring case; a control without a name never
+  // matches.
   static Control* FindControlFromName(Control* control, void* name);
 
  protected:
@@ -111,6 +112,13 @@ class Window : public virtual tbase::SupportWeakCallback {
   tbase::WeakCallbackFlag timer_flag_;
   bool shadow_attached_ = false;
   RECT shadow_padding_ = {0, 0, 0, 0};
+
+ private:
+  struct TabSearch;
+
+  // Visible, enabled and of this window.
+  bool CanTakeFocus(const Control* control) const;
+  Control* FindTabStop(TabSearch& search) const;
 };
 
 }  // namespace ui
