@@ -15,17 +15,18 @@
 namespace {
 
 std::atomic<bool> test_clock_installed{false};
-std::atomic<DWORD> test_clock_now{0};
+// Kept in 64 bits so that the performance counter does not wrap with the millisecond clocks.
+std::atomic<uint64_t> test_clock_now{0};
 
 // Threads inside a timed wait while the test clock is installed, each with the eventfd that an
-// advance writes.
+// advance writes. Never destroyed: the multimedia timer thread may still be waiting at exit.
 std::mutex& WaiterLock() {
-  static std::mutex lock;
-  return lock;
+  static std::mutex* lock = new std::mutex;
+  return *lock;
 }
 std::set<int>& Waiters() {
-  static std::set<int> waiters;
-  return waiters;
+  static std::set<int>* waiters = new std::set<int>;
+  return *waiters;
 }
 
 DWORD MonotonicMilliseconds() {
@@ -37,7 +38,7 @@ DWORD MonotonicMilliseconds() {
 
 DWORD Now() {
   if (test_clock_installed.load(std::memory_order_acquire))
-    return test_clock_now.load(std::memory_order_acquire);
+    return static_cast<DWORD>(test_clock_now.load(std::memory_order_acquire));
   return MonotonicMilliseconds();
 }
 
@@ -163,6 +164,10 @@ void RemoveTestClock() {
 
 bool TestClockInstalled() {
   return test_clock_installed.load(std::memory_order_acquire);
+}
+
+ULONGLONG TestClockMilliseconds() {
+  return test_clock_now.load(std::memory_order_acquire);
 }
 
 bool WaitForReadable(std::vector<pollfd>& descriptors, DWORD timeout, DWORD start) {

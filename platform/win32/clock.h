@@ -16,3 +16,5 @@ void InstallTestClock(DWORD start);
 void AdvanceTestClock(DWORD milliseconds);
 void RemoveTestClock();
 bool TestClockInstalled();
+// The test clock's reading without the 32-bit wrap of timeGetTime, for the performance counter.
+ULONGLONG TestClockMilliseconds();
