@@ -382,15 +382,17 @@ class ScrollOffsetTest : public testing::TestWithParam<ScrollCase> {};
 
 TEST_P(ScrollOffsetTest, ComesFromTheNearestBoxWithAScrollRange) {
   const ScrollCase& c = GetParam();
-  ScrollBox outer;
-  outer.vertical_range = c.outer_vertical;
-  outer.horizontal_range = c.outer_horizontal;
-  outer.position = {3, 4};
+  test::TestWindow window;
+  auto* outer = new ScrollBox;
+  outer->vertical_range = c.outer_vertical;
+  outer->horizontal_range = c.outer_horizontal;
+  outer->position = {3, 4};
+  window.AttachRoot(outer);
   auto* inner = new ScrollBox;
   inner->vertical_range = c.inner_vertical;
   inner->horizontal_range = c.inner_horizontal;
   inner->position = {1, 2};
-  outer.Add(inner);
+  outer->Add(inner);
   auto* control = new ui::Control;
   control->SetFloat(c.floating);
   inner->Add(control);
@@ -412,19 +414,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ScrollCase>& info) { return std::string(info.param.label); });
 
 TEST(ControlScrollTest, OutsideAnyScrollingBoxTheOffsetIsZero) {
-  ui::Box box(new ui::Layout);
+  test::TestWindow window;
+  auto* box = new ui::Box(new ui::Layout);
+  window.AttachRoot(box);
   auto* control = new ui::Control;
-  box.Add(control);
+  box->Add(control);
   EXPECT_EQ("0x0", Text(control->GetScrollOffset()));
-  EXPECT_EQ("0x0", Text(box.GetScrollOffset()));
+  EXPECT_EQ("0x0", Text(box->GetScrollOffset()));
 }
 
 TEST(ControlScrollTest, PointTestAddsTheScrollOffset) {
-  ScrollBox box;
-  box.vertical_range = true;
-  box.position = {0, 30};
+  test::TestWindow window;
+  auto* box = new ScrollBox;
+  box->vertical_range = true;
+  box->position = {0, 30};
+  window.AttachRoot(box);
   auto* control = new ui::Control;
-  box.Add(control);
+  box->Add(control);
   control->SetPos({10, 10, 20, 20});
   EXPECT_TRUE(control->IsPointInWithScrollOffset({15, -15}));
   EXPECT_FALSE(control->IsPointInWithScrollOffset({15, 15}));
@@ -498,6 +504,8 @@ TEST(ControlArrangeTest, WithoutAWindowTheParentArranges) {
   box.SetFixedWidth(ui::kDimensionAuto);
   auto* control = new ui::Control;
   box.Add(control);
+  // Adding to a box without a window leaves the parent unset; the control joins it directly.
+  control->SetWindowAndParent(nullptr, &box, false);
   // Without a window only an unchanged placing clears the arrange flag.
   for (int i = 0; i < 2; ++i) {
     box.SetPos({0, 0, 10, 10});
