@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/core/dpi_scale.h"
+#include "ui/framework/attribute_reader.h"
 #include "ui/framework/box.h"
 #include "ui/framework/control.h"
 
@@ -21,16 +22,13 @@ bool IsTiled(const Control* control) {
 
 bool TileLayout::SetAttribute(const std::wstring& name, const std::wstring& value) {
   if (name == L"itemsize") {
-    size_t position = 0;
-    int width = ReadInteger(value, position);
-    int height = ReadInteger(value, ++position);
+    SIZE size = ReadAttributeSize(value);
     SetItemSize(
-        {DpiScale::GetInstance().ScaleInt(width), DpiScale::GetInstance().ScaleInt(height)});
+        {DpiScale::GetInstance().ScaleInt(size.cx), DpiScale::GetInstance().ScaleInt(size.cy)});
     return true;
   }
   if (name == L"columns") {
-    size_t position = 0;
-    SetColumns(ReadInteger(value, position));
+    SetColumns(ReadAttributeInt(value));
     return true;
   }
   return Layout::SetAttribute(name, value);
