@@ -3,25 +3,13 @@
 #include <algorithm>
 
 #include "ui/framework/layout.h"
+#include "ui/framework/rect_geometry.h"
 #include "ui/framework/selectable_item.h"
 #include "ui/framework/window.h"
 
 namespace ui {
 
 namespace {
-
-RECT Shrink(RECT rect, const RECT& by) {
-  rect.left += by.left;
-  rect.top += by.top;
-  rect.right -= by.right;
-  rect.bottom -= by.bottom;
-  return rect;
-}
-
-bool Contains(const RECT& rect, POINT point) {
-  return point.x >= rect.left && point.x < rect.right && point.y >= rect.top &&
-         point.y < rect.bottom;
-}
 
 bool IsAutoSized(const Control* control) {
   return control->GetFixedWidth() == kDimensionAuto || control->GetFixedHeight() == kDimensionAuto;
@@ -76,7 +64,7 @@ void Box::SetPos(RECT rect) {
   Control::SetPos(rect);
   if (items_.empty())
     return;
-  layout_->ArrangeChild(items_, Shrink(rect, layout_->GetPadding()));
+  layout_->ArrangeChild(items_, ShrunkRect(rect, layout_->GetPadding()));
 }
 
 void Box::SetInternalVisible(bool visible) {
@@ -106,7 +94,7 @@ Control* Box::FindControl(FindControlProc proc, void* data, UINT flags, POINT of
   if ((flags & kFindEnabled) && !IsEnabled())
     return nullptr;
   if (flags & kFindHitTest) {
-    if (!Contains(GetPos(true), *static_cast<POINT*>(data)))
+    if (!IsPointInside(GetPos(true), *static_cast<POINT*>(data)))
       return nullptr;
     if (!mouse_child_)
       return Control::FindControl(proc, data, flags, offset);
@@ -132,7 +120,7 @@ Control* Box::FindInChildren(FindControlProc proc, void* data, UINT flags, POINT
   }
   void* child_data = hit_test ? &moved : data;
   // The padding belongs to the box: only a floating child is found there.
-  bool in_content = hit_test && Contains(GetPaddingPos(), point);
+  bool in_content = hit_test && IsPointInside(GetPaddingPos(), point);
   for (size_t step = 0; step < items_.size(); ++step) {
     size_t index = (flags & kFindTopFirst) ? items_.size() - 1 - step : step;
     Control* found = items_[index]->FindControl(proc, child_data, flags, {0, 0});
@@ -272,7 +260,7 @@ void Box::ResetLayout(Layout* layout) {
 }
 
 RECT Box::GetPaddingPos() const {
-  return Shrink(GetPos(true), layout_->GetPadding());
+  return ShrunkRect(GetPos(true), layout_->GetPadding());
 }
 
 void Box::SwapChild(Control* first, Control* second) {

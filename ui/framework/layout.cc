@@ -6,6 +6,7 @@
 #include "ui/framework/attribute_reader.h"
 #include "ui/framework/box.h"
 #include "ui/framework/control.h"
+#include "ui/framework/rect_geometry.h"
 
 namespace ui {
 
@@ -13,14 +14,6 @@ namespace {
 
 // Where the base layout's largest size starts, so that any child's size wins.
 constexpr int kNoChildSize = -9999;
-
-RECT Shrink(RECT rect, const RECT& by) {
-  rect.left += by.left;
-  rect.top += by.top;
-  rect.right -= by.right;
-  rect.bottom -= by.bottom;
-  return rect;
-}
 
 int AlignedLeft(const RECT& area, int width, HorAlignType alignment) {
   if (alignment == kHorAlignRight)
@@ -111,7 +104,7 @@ void Layout::SetChildMargin(int margin) {
 SIZE Layout::SetFloatPos(Control* control, RECT rect) {
   if (!control || !control->IsVisible())
     return {0, 0};
-  RECT area = Shrink(rect, control->GetMargin());
+  RECT area = ShrunkRect(rect, control->GetMargin());
   SIZE available = {area.right - area.left, area.bottom - area.top};
   SIZE size = FitAutoWidth(control, control->MeasureSize(available), available);
   if (size.cx == kDimensionStretch)

@@ -26,6 +26,16 @@ inline RECT MovedRect(RECT rect, int dx, int dy) {
   return rect;
 }
 
+// The rectangle less `by` on each side: a box's content inside its padding, a control's area
+// inside its margins.
+inline RECT ShrunkRect(RECT rect, const RECT& by) {
+  rect.left += by.left;
+  rect.top += by.top;
+  rect.right -= by.right;
+  rect.bottom -= by.bottom;
+  return rect;
+}
+
 inline RECT UnitedRect(const RECT& first, const RECT& second) {
   if (IsEmptyArea(first))
     return second;
