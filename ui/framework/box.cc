@@ -11,10 +11,6 @@ namespace ui {
 
 namespace {
 
-bool IsAutoSized(const Control* control) {
-  return control->GetFixedWidth() == kDimensionAuto || control->GetFixedHeight() == kDimensionAuto;
-}
-
 bool IsSelectable(const Control* control) {
   return dynamic_cast<const SelectableItem*>(control) && control->IsVisible() &&
          control->IsEnabled();
@@ -39,7 +35,7 @@ void Box::SetWindowAndParent(Window* window, Box* parent, bool init) {
 }
 
 SIZE Box::MeasureSize(SIZE available) {
-  if (fixed_size_.cx != kDimensionAuto && fixed_size_.cy != kDimensionAuto)
+  if (!HasAutoDimension(*this))
     return fixed_size_;
   if (!re_measure_)
     return measured_size_;
@@ -54,7 +50,7 @@ SIZE Box::MeasureSize(SIZE available) {
     size.cy = content.cy;
   // A child whose own measurement is still unsettled makes the box measure again next time.
   re_measure_ = std::any_of(items_.begin(), items_.end(), [](const Control* item) {
-    return item->IsVisible() && IsAutoSized(item) && item->IsReEstimateSize();
+    return item->IsVisible() && HasAutoDimension(*item) && item->IsReEstimateSize();
   });
   measured_size_ = size;
   return size;

@@ -101,4 +101,9 @@ class PlaceHolder : public virtual tbase::SupportWeakCallback {
   std::unique_ptr<IRenderContext> cache_context_;
 };
 
+// Either fixed dimension takes the measured size of the content.
+inline bool HasAutoDimension(const PlaceHolder& item) {
+  return item.GetFixedWidth() == kDimensionAuto || item.GetFixedHeight() == kDimensionAuto;
+}
+
 }  // namespace ui
