@@ -131,6 +131,10 @@ int Layout::ClampHeight(const Control* control, int height) {
   return std::min(height, control->GetMaxHeight());
 }
 
+bool Layout::IsCounted(const Control* control) {
+  return control->IsVisible() && !control->IsFloat();
+}
+
 void Layout::ArrangeOwner() {
   if (owner_)
     owner_->Arrange();

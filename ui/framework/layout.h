@@ -42,6 +42,8 @@ class Layout {
   // A control's own bounds applied to a size; a negative maximum width means no maximum.
   static int ClampWidth(const Control* control, int width);
   static int ClampHeight(const Control* control, int height);
+  // Visible and not floating: the children that stacks and grids give room to.
+  static bool IsCounted(const Control* control);
   // Asks the owner, if there is one yet, to lay its children out again.
   void ArrangeOwner();
 

@@ -14,10 +14,6 @@ namespace {
 // The height a row offers its children when they measure how tall they want to be.
 constexpr int kRowMeasureHeight = 9999;
 
-bool IsTiled(const Control* control) {
-  return control->IsVisible() && !control->IsFloat();
-}
-
 }  // namespace
 
 bool TileLayout::SetAttribute(const std::wstring& name, const std::wstring& value) {
@@ -107,7 +103,7 @@ int TileLayout::RowHeight(const std::vector<Control*>& items,
   int column = 0;
   for (size_t i = first; i < items.size() && column < columns; ++i) {
     Control* item = items[i];
-    if (!IsTiled(item))
+    if (!IsCounted(item))
       continue;
     // The cells at the row's ends give up half a gap, the ones between a whole gap.
     bool at_end = column == 0 || column == columns - 1;
