@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/window_api.h"
+#include "platform/win32/windows_types.h"
 
 namespace ui {
 

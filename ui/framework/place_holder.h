@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/weak_callback.h"
-#include "platform/win32/window_api.h"
+#include "platform/win32/windows_types.h"
 
 namespace ui {
 

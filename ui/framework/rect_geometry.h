@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/win32/windows_types.h"
+#include "platform/win32/window_api.h"
 
 namespace ui {
 
