@@ -57,8 +57,10 @@ SIZE Box::MeasureSize(SIZE available) {
 }
 
 void Box::SetPos(RECT rect) {
+  // A resize handler may delete the box.
+  std::weak_ptr<tbase::WeakFlag> alive = GetWeakFlag();
   Control::SetPos(rect);
-  if (items_.empty())
+  if (alive.expired() || items_.empty())
     return;
   layout_->ArrangeChild(items_, ShrunkRect(rect, layout_->GetPadding()));
 }
