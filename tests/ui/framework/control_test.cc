@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "base/code_page_conversion.h"
-#include "platform/win32/clock.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_window.h"
 #include "tests/ui/framework/core_test_scopes.h"
@@ -72,12 +71,6 @@ class ResizeRecorder : public ui::Control {
 
   std::vector<ui::EventArgs> events;
   std::function<void(ResizeRecorder&)> on_resize;
-};
-
-class ScopedTestClock {
- public:
-  explicit ScopedTestClock(DWORD start) { InstallTestClock(start); }
-  ~ScopedTestClock() { RemoveTestClock(); }
 };
 
 class ScopedLanguageTable {
@@ -252,7 +245,7 @@ TEST_F(ControlInWindowTest, SetPosWithTheSameRectangleOnlyClearsTheArrangeFlag) 
 }
 
 TEST_F(ControlInWindowTest, ResizeEventCarriesSenderTimeAndMousePosition) {
-  ScopedTestClock clock(5000);
+  test::ScopedTestClock clock(5000);
   window_.SetLastMousePos({7, 8});
   ui::Box* root = AttachRootBox({0, 0, 100, 100});
   auto* control = AddTo(root, new ResizeRecorder, {10, 10, 20, 20});

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/win32/clock.h"
 #include "platform/win32/cursor_api.h"
 #include "tests/support/test_window.h"
+#include "tests/ui/framework/core_test_scopes.h"
 #include "ui/framework/hbox.h"
 
 namespace {
@@ -373,15 +373,8 @@ TEST(DispatchLifetimeTest, ABubbledHandlerThatDeletesItsBoxStopsTheEventThere) {
   EXPECT_EQ(sibling, outer->GetItemAt(0));
 }
 
-// Restores the clocks.
-class TestClockScope {
- public:
-  explicit TestClockScope(DWORD start) { InstallTestClock(start); }
-  ~TestClockScope() { RemoveTestClock(); }
-};
-
 TEST(SendEventTest, AZeroPointBecomesTheWindowsLastMousePosition) {
-  TestClockScope clock(4321);
+  test::ScopedTestClock clock(4321);
   test::TestWindow window;
   auto* root = new ui::Control;
   window.AttachRoot(root);
