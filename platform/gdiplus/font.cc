@@ -71,11 +71,12 @@ REAL PixelsPerUnitAt(Unit unit, REAL dpi) {
   return 0;
 }
 
-}  // namespace
-
+// Pixels per unit at 96 DPI; 0 for the unit display and values outside Unit.
 REAL PixelsPerUnit(Unit unit) {
   return PixelsPerUnitAt(unit, kScreenDpi);
 }
+
+}  // namespace
 
 Font::Font(HDC hdc, const LOGFONTW* logfont) {
   SetStatus(InitFromLogFont(hdc, logfont));

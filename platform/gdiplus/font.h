@@ -75,7 +75,4 @@ class Font {
   mutable Status last_status_ = Ok;
 };
 
-// Pixels per unit at 96 DPI; 0 for the unit display and values outside Unit.
-REAL PixelsPerUnit(Unit unit);
-
 }  // namespace Gdiplus

@@ -1,6 +1,7 @@
 // Our headers come before glib's, whose TRUE and FALSE macros would break them.
 #include "platform/gdiplus/text_engine.h"
 
+#include "platform/gdi/gdi_api.h"
 #include "platform/gdiplus/font.h"
 #include "platform/gdiplus/font_family.h"
 #include "platform/gdiplus/string_format.h"
@@ -9,6 +10,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 #include <limits>
@@ -190,6 +192,21 @@ TEST_F(TextEngineTest, SizesFollowTheFontsUnitAndStyle) {
   EXPECT_GT(MeasureOf(kSentence, bold).box.Width, MeasureOf(kSentence, font()).box.Width + 10);
   Font big(&family(), 32, FontStyleRegular, UnitPixel);
   EXPECT_NEAR(MeasureOf(kSentence, big).box.Width, 2 * MeasureOf(kSentence, font()).box.Width, 1);
+}
+
+TEST_F(TextEngineTest, AFontFromALogFontMeasuresAsItsPixelSize) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  LOGFONTW logfont{};
+  logfont.lfHeight = -16;
+  logfont.lfWeight = 1100;
+  std::wcscpy(logfont.lfFaceName, L"DejaVu Sans");
+  Font from_logfont(dc, &logfont);
+  DeleteDC(dc);
+  Font bold(&family(), 16, FontStyleBold, UnitPixel);
+  Measure measure = MeasureOf(kSentence, from_logfont);
+  ASSERT_EQ(measure.status, Ok);
+  EXPECT_EQ(measure.box.Width, MeasureOf(kSentence, bold).box.Width);
+  EXPECT_EQ(measure.box.Height, MeasureOf(kSentence, bold).box.Height);
 }
 
 TEST_F(TextEngineTest, TheTextEndsAtItsLengthOrItsFirstZero) {
