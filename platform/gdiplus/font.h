@@ -27,10 +27,10 @@ enum FontStyle : int {
 
 class Font {
  public:
-  // Unit world, size the pixel height: -lfHeight, or lfHeight when positive (GDI reads that as the
-  // cell height; it is taken as the size, as our GDI does), 12 for 0, at most 32767. Bold from a
-  // weight of 600 up. Status NotTrueTypeFont when fontconfig has no family of the face's name,
-  // InvalidParameter for a handle that is no DC or a null logical font.
+  // The size is -lfHeight in world units (pixels). A positive lfHeight, which GDI reads as the
+  // cell height, is taken as the size too, as our GDI takes it; 0 means 12; sizes stop at 32767.
+  // Bold from a weight of 600 up. Status NotTrueTypeFont when fontconfig has no family of the
+  // face's name, InvalidParameter for a handle that is no DC or a null logical font.
   Font(HDC hdc, const LOGFONTW* logfont);
   // The same from the logical font an HFONT keeps; InvalidParameter when it is no font.
   Font(HDC hdc, HFONT hfont);

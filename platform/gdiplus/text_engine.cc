@@ -193,7 +193,8 @@ struct PlacedLine {
   double width = 0;
 };
 
-// The text laid out in its layout rectangle: the lines that show, placed.
+// The text laid out in its layout rectangle: the lines that show, placed. Lives for one call on
+// the UI thread, whose font map Pango uses.
 class TextLayout {
  public:
   TextLayout(std::string utf8, const RectF& layout, const StringFormat* format)
@@ -203,9 +204,8 @@ class TextLayout {
         width_limit_(LimitOf(layout.Width)),
         height_limit_(LimitOf(layout.Height)) {}
 
-  Status Build(cairo_t* cr, const FontFace& face, bool anti_alias);
+  void Build(cairo_t* cr, const FontFace& face, bool anti_alias);
 
-  bool empty() const { return utf8_.empty(); }
   const std::vector<PlacedLine>& lines() const { return lines_; }
   const LayoutRules& rules() const { return rules_; }
   RectF Bounds() const;
@@ -232,9 +232,9 @@ class TextLayout {
   double height_ = 0;
 };
 
-Status TextLayout::Build(cairo_t* cr, const FontFace& face, bool anti_alias) {
+void TextLayout::Build(cairo_t* cr, const FontFace& face, bool anti_alias) {
   if (utf8_.empty())
-    return Ok;
+    return;
   context_.reset(NewTextContext(cr, anti_alias));
   pango_context_set_base_dir(context_.get(),
                              rules_.RightToLeft() ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR);
@@ -245,7 +245,6 @@ Status TextLayout::Build(cairo_t* cr, const FontFace& face, bool anti_alias) {
   ApplyFace(face);
   ApplyWrapping();
   PlaceLines();
-  return Ok;
 }
 
 void TextLayout::ApplyFace(const FontFace& face) {
@@ -381,10 +380,8 @@ Status LayOut(cairo_t* cr,
     return InvalidParameter;
   if (Status status = CheckFace(face); status != Ok)
     return status;
-  auto built = std::make_unique<TextLayout>(std::move(utf8), layout, format);
-  if (Status status = built->Build(cr, face, anti_alias); status != Ok)
-    return status;
-  *laid_out = std::move(built);
+  *laid_out = std::make_unique<TextLayout>(std::move(utf8), layout, format);
+  (*laid_out)->Build(cr, face, anti_alias);
   return Ok;
 }
 
