@@ -3,8 +3,6 @@
 
 namespace ui {
 
-FontRecord::~FontRecord() = default;
-
 HBITMAP ImageInfo::GetHBitmap(int frame) const {
   if (frame < 0 || frame >= GetFrameCount())
     return nullptr;
@@ -20,22 +18,6 @@ int ImageInfo::GetFrameDelay(int frame) const {
     return 0;
   return frame_delays[frame];
 }
-
-HFONT GlobalManager::AddFont(const std::wstring& /*id*/,
-                             const std::wstring& /*face*/,
-                             int /*size*/,
-                             bool /*bold*/,
-                             bool /*underline*/,
-                             bool /*italic*/,
-                             bool /*is_default*/) {
-  return nullptr;
-}
-
-FontRecord* GlobalManager::GetFont(const std::wstring& /*id*/) {
-  return nullptr;
-}
-
-void GlobalManager::RemoveAllFonts() {}
 
 std::shared_ptr<ImageInfo> GlobalManager::GetImage(const std::wstring& /*path*/) {
   return nullptr;

@@ -72,7 +72,14 @@ class GlobalManager {
                        bool is_default);
   // An empty id means the default font.
   static FontRecord* GetFont(const std::wstring& id);
+  // The default font id stays.
   static void RemoveAllFonts();
+
+  // Start-up's probe: whether GDI+ finds each non-empty UI font face, for AddFont.
+  static void ProbeUiFontFaces();
+  // Fonts are made on a memory DC compatible with the screen, made on first need; teardown
+  // deletes it after the fonts.
+  static void DeleteMemoryDC();
 
   // Decoded images by path, shared while anyone holds them: from the resource zip when it is open
   // and holds the item, else from the disk. Empty when the image cannot be read.
