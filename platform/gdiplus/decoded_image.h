@@ -23,6 +23,9 @@ struct DecodedImage {
   Gdiplus::PixelFormat pixel_format = 0;
   // For an indexed format: an entry of the palette is not opaque.
   bool palette_has_alpha = false;
+  // For an indexed format: its colours as 0xAARRGGBB, not premultiplied. A GIF's are those of its
+  // first frame.
+  std::vector<uint32_t> palette;
   uint32_t width = 0;
   uint32_t height = 0;
   // Bytes blue, green, red, alpha with the colours premultiplied; stride width * 4.
