@@ -80,7 +80,8 @@ class PngReader {
 
   DecodeResult Decode() {
     if (!png_ || !info_) {
-      return DecodeFailure("not enough memory to decode the PNG image");
+      return DecodeFailure("not enough memory to decode the PNG image",
+                           DecodeFailureKind::kOutOfMemory);
     }
     if (!Read()) {
       return DecodeFailure(std::string("broken PNG image: ") + message_);
