@@ -278,7 +278,8 @@ TEST(Bitmap, ClonesShareNothingVisible) {
   std::shared_ptr<gdiplus_internal::ImageFrame> own = second->WritableActiveFrame();
   EXPECT_NE(own, shared);
   shared.reset();
-  EXPECT_EQ(gif->WritableActiveFrame(), gif->ActiveFrame());
+  gdiplus_internal::ImageFrame* before = gif->ActiveFrame().get();
+  EXPECT_EQ(gif->WritableActiveFrame().get(), before);
 }
 
 struct LoadFailure {

@@ -26,6 +26,15 @@ using Gdiplus::RectF;
 
 constexpr uint32_t kGrey = 0xFF404040;
 
+void AppendRgba(image_fixtures::Bytes& rows,
+                uint32_t red,
+                uint32_t green,
+                uint32_t blue,
+                uint32_t alpha) {
+  for (uint32_t channel : {red, green, blue, alpha})
+    rows.push_back(static_cast<uint8_t>(channel));
+}
+
 // Every pixel different, every other one half transparent.
 std::unique_ptr<Bitmap> PatternedImage(int width, int height) {
   image_fixtures::PngSpec spec;
@@ -34,8 +43,7 @@ std::unique_ptr<Bitmap> PatternedImage(int width, int height) {
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       uint8_t alpha = (x + y) % 2 ? 128 : 255;
-      spec.rows.insert(spec.rows.end(), {static_cast<uint8_t>(16 * x + 10),
-                                         static_cast<uint8_t>(16 * y + 10), 200, alpha});
+      AppendRgba(spec.rows, 16 * x + 10, 16 * y + 10, 200, alpha);
     }
   }
   image_fixtures::Bytes png = image_fixtures::EncodePng(spec);
@@ -53,9 +61,7 @@ std::unique_ptr<Bitmap> ZonedImage(int columns,
   for (int y = 0; y < rows * side; ++y) {
     for (int x = 0; x < columns * side; ++x) {
       uint32_t colour = colours[static_cast<size_t>(y / side * columns + x / side)];
-      spec.rows.insert(spec.rows.end(),
-                       {static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
-                        static_cast<uint8_t>(colour), 255});
+      AppendRgba(spec.rows, colour >> 16 & 0xFF, colour >> 8 & 0xFF, colour & 0xFF, 255);
     }
   }
   image_fixtures::Bytes png = image_fixtures::EncodePng(spec);
