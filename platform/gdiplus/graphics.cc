@@ -109,6 +109,48 @@ struct Sample {
   int origin_y = 0;
 };
 
+// Where the source rectangle of an image lands, cut to the image.
+struct ImagePlacement {
+  RectF dest;
+  RectF source;
+  double scale_x = 1;
+  double scale_y = 1;
+  // The part of the source inside the image, in its pixels.
+  double visible_left = 0;
+  double visible_top = 0;
+  double visible_right = 0;
+  double visible_bottom = 0;
+  // The part of the destination that part fills.
+  RectF shown;
+};
+
+// False when no part of the source lies inside the image.
+bool PlaceImage(const RectF& dest,
+                const RectF& source,
+                const ImageFrame& frame,
+                ImagePlacement* placement) {
+  placement->dest = dest;
+  placement->source = source;
+  placement->visible_left = std::max<double>(source.X, 0);
+  placement->visible_top = std::max<double>(source.Y, 0);
+  placement->visible_right =
+      std::min<double>(static_cast<double>(source.X) + source.Width, frame.width());
+  placement->visible_bottom =
+      std::min<double>(static_cast<double>(source.Y) + source.Height, frame.height());
+  if (placement->visible_left >= placement->visible_right ||
+      placement->visible_top >= placement->visible_bottom) {
+    return false;
+  }
+  placement->scale_x = dest.Width / static_cast<double>(source.Width);
+  placement->scale_y = dest.Height / static_cast<double>(source.Height);
+  placement->shown = RectF(
+      static_cast<REAL>(dest.X + (placement->visible_left - source.X) * placement->scale_x),
+      static_cast<REAL>(dest.Y + (placement->visible_top - source.Y) * placement->scale_y),
+      static_cast<REAL>((placement->visible_right - placement->visible_left) * placement->scale_x),
+      static_cast<REAL>((placement->visible_bottom - placement->visible_top) * placement->scale_y));
+  return true;
+}
+
 // The frame's pixels in [left, right) x [top, bottom), with the colour matrix when given.
 bool CopyRegion(const ImageFrame& frame,
                 int left,
@@ -134,6 +176,48 @@ bool CopyRegion(const ImageFrame& frame,
   sample->origin_x = left;
   sample->origin_y = top;
   return true;
+}
+
+// The frame itself, or a copy of the part around the source when its colours change or it is
+// the very surface being drawn into. False when no memory is left for the copy.
+bool SampleOf(const ImageFrame& frame,
+              const ImagePlacement& placement,
+              const ColorMatrix* matrix,
+              bool drawn_into,
+              Sample* sample) {
+  if (!matrix && !drawn_into) {
+    sample->surface = cairo_surface_reference(frame.surface());
+    return true;
+  }
+  // Enough pixels around the source for any filter to read what it would read in the image.
+  double shrink = std::max(1 / std::fabs(placement.scale_x), 1 / std::fabs(placement.scale_y));
+  int margin = 2 + static_cast<int>(std::ceil(std::min(64.0, shrink)));
+  int left = std::max(0, static_cast<int>(std::floor(placement.visible_left)) - margin);
+  int top = std::max(0, static_cast<int>(std::floor(placement.visible_top)) - margin);
+  int right =
+      std::min(frame.width(), static_cast<int>(std::ceil(placement.visible_right)) + margin);
+  int bottom =
+      std::min(frame.height(), static_cast<int>(std::ceil(placement.visible_bottom)) + margin);
+  return CopyRegion(frame, left, top, right, bottom, matrix, sample);
+}
+
+// The sample as a source in world coordinates. Its pixels' centres lie where the destination's
+// do: `offset` past their integer coordinates.
+cairo_pattern_t* NewImagePattern(const Sample& sample,
+                                 const ImagePlacement& placement,
+                                 double offset,
+                                 cairo_filter_t filter) {
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(sample.surface);
+  cairo_surface_destroy(sample.surface);
+  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+  cairo_pattern_set_filter(pattern, filter);
+  cairo_matrix_t world_to_sample;
+  cairo_matrix_init(
+      &world_to_sample, 1 / placement.scale_x, 0, 0, 1 / placement.scale_y,
+      placement.source.X - placement.dest.X / placement.scale_x + offset - sample.origin_x,
+      placement.source.Y - placement.dest.Y / placement.scale_y + offset - sample.origin_y);
+  cairo_pattern_set_matrix(pattern, &world_to_sample);
+  return pattern;
 }
 
 }  // namespace
@@ -677,29 +761,33 @@ bool Graphics::DrawsExactly(const Pen* pen) const {
 }
 
 Status Graphics::StrokeExactLine(const Pen* pen, const PointF* points, INT count) const {
-  Affine device = WorldToDevice();
-  double width = pen->GetWidth();
-  auto at = [&](INT index, double* x, double* y) {
-    device.Apply(points[index].X, points[index].Y, x, y);
-  };
-  if (width <= 1) {
-    PixelRect limits = CanDraw() ? target_->ClipBounds() : PixelRect{};
-    return FillPixels(pen->brush(), [&](std::vector<PixelRect>* pixels) {
-      for (INT segment = 0; segment + 1 < count; ++segment) {
-        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        at(segment, &x0, &y0);
-        at(segment + 1, &x1, &y1);
-        gdiplus_internal::AddOnePixelLine(x0, y0, x1, y1, limits, pixels);
-      }
-    });
-  }
+  if (pen->GetWidth() <= 1)
+    return StrokeOnePixelLines(pen, points, count);
   bool along_an_axis = count == 2 && (points[0].X == points[1].X || points[0].Y == points[1].Y);
   if (!along_an_axis || pen->GetStartCap() != pen->GetEndCap() || !IsExactCap(pen->GetStartCap()))
     return StrokeShape(pen, [&](cairo_t* cr) { AddPolyline(cr, points, count); });
+  return StrokeAxisBand(pen, points[0], points[1]);
+}
+
+Status Graphics::StrokeOnePixelLines(const Pen* pen, const PointF* points, INT count) const {
+  Affine device = WorldToDevice();
+  PixelRect limits = CanDraw() ? target_->ClipBounds() : PixelRect{};
+  return FillPixels(pen->brush(), [&](std::vector<PixelRect>* pixels) {
+    for (INT segment = 0; segment + 1 < count; ++segment) {
+      double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      device.Apply(points[segment].X, points[segment].Y, &x0, &y0);
+      device.Apply(points[segment + 1].X, points[segment + 1].Y, &x1, &y1);
+      gdiplus_internal::AddOnePixelLine(x0, y0, x1, y1, limits, pixels);
+    }
+  });
+}
+
+Status Graphics::StrokeAxisBand(const Pen* pen, const PointF& from, const PointF& to) const {
+  Affine device = WorldToDevice();
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  at(0, &x0, &y0);
-  at(1, &x1, &y1);
-  double half = width / 2;
+  device.Apply(from.X, from.Y, &x0, &y0);
+  device.Apply(to.X, to.Y, &x1, &y1);
+  double half = pen->GetWidth() / 2.0;
   double cap = pen->GetStartCap() == LineCapSquare ? half : 0;
   bool horizontal = y0 == y1;
   double left = std::min(x0, x1) - (horizontal ? cap : half);
@@ -720,55 +808,19 @@ Status Graphics::DrawImageRect(Image* image,
       source.Height <= 0) {
     return SetStatus(InvalidParameter);
   }
-  if (dest.Width == 0 || dest.Height == 0)
+  ImagePlacement placement;
+  if (dest.Width == 0 || dest.Height == 0 || !PlaceImage(dest, source, *frame, &placement))
     return Ok;
-  // The part of the source inside the image, and the part of the destination it fills.
-  double visible_left = std::max<double>(source.X, 0);
-  double visible_top = std::max<double>(source.Y, 0);
-  double visible_right =
-      std::min<double>(static_cast<double>(source.X) + source.Width, frame->width());
-  double visible_bottom =
-      std::min<double>(static_cast<double>(source.Y) + source.Height, frame->height());
-  if (visible_left >= visible_right || visible_top >= visible_bottom)
-    return Ok;
-  double scale_x = dest.Width / static_cast<double>(source.Width);
-  double scale_y = dest.Height / static_cast<double>(source.Height);
-  RectF shown(static_cast<REAL>(dest.X + (visible_left - source.X) * scale_x),
-              static_cast<REAL>(dest.Y + (visible_top - source.Y) * scale_y),
-              static_cast<REAL>((visible_right - visible_left) * scale_x),
-              static_cast<REAL>((visible_bottom - visible_top) * scale_y));
-
   const ColorMatrix* matrix = attributes ? attributes->BitmapColorMatrix() : nullptr;
   Sample sample;
-  if (!matrix && frame->surface() != target_->surface()) {
-    sample.surface = cairo_surface_reference(frame->surface());
-  } else {
-    // Enough pixels around the source for any filter to read what it would read in the image.
-    int margin =
-        2 + static_cast<int>(std::min(
-                64.0, std::ceil(std::max(1 / std::fabs(scale_x), 1 / std::fabs(scale_y)))));
-    int left = std::max(0, static_cast<int>(std::floor(visible_left)) - margin);
-    int top = std::max(0, static_cast<int>(std::floor(visible_top)) - margin);
-    int right = std::min(frame->width(), static_cast<int>(std::ceil(visible_right)) + margin);
-    int bottom = std::min(frame->height(), static_cast<int>(std::ceil(visible_bottom)) + margin);
-    if (!CopyRegion(*frame, left, top, right, bottom, matrix, &sample))
-      return SetStatus(OutOfMemory);
-  }
-  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(sample.surface);
-  cairo_surface_destroy(sample.surface);
-  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-  cairo_pattern_set_filter(pattern, gdiplus_internal::CairoFilter(interpolation_mode_));
-  // World coordinates to the sample's pixels, whose centres lie on integer coordinates as the
-  // destination's do.
+  if (!SampleOf(*frame, placement, matrix, frame->surface() == target_->surface(), &sample))
+    return SetStatus(OutOfMemory);
   double offset = gdiplus_internal::PixelOffset(pixel_offset_mode_);
-  cairo_matrix_t world_to_sample;
-  cairo_matrix_init(&world_to_sample, 1 / scale_x, 0, 0, 1 / scale_y,
-                    source.X - dest.X / scale_x + offset - sample.origin_x,
-                    source.Y - dest.Y / scale_y + offset - sample.origin_y);
-  cairo_pattern_set_matrix(pattern, &world_to_sample);
-
+  cairo_pattern_t* pattern = NewImagePattern(sample, placement, offset,
+                                             gdiplus_internal::CairoFilter(interpolation_mode_));
   Affine device = WorldToDevice();
   return PaintWithPattern(pattern, [&](cairo_t* cr) {
+    const RectF& shown = placement.shown;
     if (!device.IsAxisAligned()) {
       cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
       cairo_rectangle(cr, shown.X, shown.Y, shown.Width, shown.Height);

@@ -230,6 +230,9 @@ class Graphics {
   // True when the exact integer rules apply to what the pen draws.
   bool DrawsExactly(const Pen* pen) const;
   Status StrokeExactLine(const Pen* pen, const PointF* points, INT count) const;
+  Status StrokeOnePixelLines(const Pen* pen, const PointF* points, INT count) const;
+  // A wide straight line along an axis, with flat or square caps.
+  Status StrokeAxisBand(const Pen* pen, const PointF& from, const PointF& to) const;
   Status DrawImageRect(Image* image,
                        const RectF& dest,
                        const RectF& source,
