@@ -37,6 +37,15 @@ bool GetDcDrawingTarget(HDC dc, DcDrawingTarget* target) {
   return true;
 }
 
+bool GetBitmapSurface(HBITMAP bitmap, BitmapSurface* pixels) {
+  auto object = Find<BitmapObject>(bitmap);
+  if (!object || !pixels)
+    return false;
+  pixels->surface = object->surface();
+  pixels->bottom_up = object->surface() && object->bottom_up();
+  return true;
+}
+
 bool GetFontLogFont(HFONT font, LOGFONTW* logfont) {
   auto object = Find<FontObject>(font);
   if (!object || !logfont)

@@ -32,6 +32,17 @@ struct DcDrawingTarget {
 // and mark it dirty after, so Cairo drawing and blits mix freely.
 bool GetDcDrawingTarget(HDC dc, DcDrawingTarget* target);
 
+struct BitmapSurface {
+  // The bitmap's pixels as a Cairo surface (borrowed), or null for one without 32-bit pixels or
+  // of a size Cairo cannot take.
+  cairo_surface_t* surface = nullptr;
+  bool bottom_up = false;
+};
+
+// False for a handle that is no live bitmap. Flush the surface before reading its pixels and mark
+// it dirty after writing them directly.
+bool GetBitmapSurface(HBITMAP bitmap, BitmapSurface* pixels);
+
 // False for a handle that is no live font.
 bool GetFontLogFont(HFONT font, LOGFONTW* logfont);
 

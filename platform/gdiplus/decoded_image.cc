@@ -4,9 +4,10 @@
 
 namespace image_decoding {
 
-DecodeResult DecodeFailure(std::string reason) {
+DecodeResult DecodeFailure(std::string reason, DecodeFailureKind kind) {
   DecodeResult result;
   result.error = std::move(reason);
+  result.failure = kind;
   return result;
 }
 

@@ -23,6 +23,9 @@ struct DecodedImage {
   Gdiplus::PixelFormat pixel_format = 0;
   // For an indexed format: an entry of the palette is not opaque.
   bool palette_has_alpha = false;
+  // For an indexed format: its colours as 0xAARRGGBB, not premultiplied. A GIF's are those of its
+  // first frame.
+  std::vector<uint32_t> palette;
   uint32_t width = 0;
   uint32_t height = 0;
   // Bytes blue, green, red, alpha with the colours premultiplied; stride width * 4.
@@ -31,14 +34,24 @@ struct DecodedImage {
   std::vector<uint32_t> frame_delays;
 };
 
+// What kind of failure a decode met, for callers that answer with a status.
+enum class DecodeFailureKind {
+  kBroken,         // the data is not a well-formed image, or one too large to decode
+  kUnknownFormat,  // the first bytes name no format we read
+  kNoFile,         // the file cannot be opened
+  kUnreadableFile,
+  kOutOfMemory,  // also a file too large to read
+};
+
 struct DecodeResult {
   bool ok() const { return error.empty(); }
 
   DecodedImage image;
   std::string error;
+  DecodeFailureKind failure = DecodeFailureKind::kBroken;
 };
 
-DecodeResult DecodeFailure(std::string reason);
+DecodeResult DecodeFailure(std::string reason, DecodeFailureKind kind = DecodeFailureKind::kBroken);
 
 // True when frames of width x height fit the pixel budget; zero sizes never do.
 bool FitsPixelBudget(uint64_t width, uint64_t height, uint64_t frames);
@@ -52,7 +65,7 @@ DecodeResult DecodeWithinMemory(Decode decode) {
   try {
     return decode();
   } catch (const std::bad_alloc&) {
-    return DecodeFailure("not enough memory to decode the image");
+    return DecodeFailure("not enough memory to decode the image", DecodeFailureKind::kOutOfMemory);
   }
 }
 

@@ -33,27 +33,38 @@ enum Status {
   PropertyNotSupported = 20,
 };
 
+// GDI+'s constructors, so that Point(x, y) and RectF(x, y, width, height) read as they do there.
 struct Point {
+  Point() = default;
+  Point(INT x, INT y) : X(x), Y(y) {}
   INT X = 0;
   INT Y = 0;
 };
 
 struct PointF {
+  PointF() = default;
+  PointF(REAL x, REAL y) : X(x), Y(y) {}
   REAL X = 0;
   REAL Y = 0;
 };
 
 struct Size {
+  Size() = default;
+  Size(INT width, INT height) : Width(width), Height(height) {}
   INT Width = 0;
   INT Height = 0;
 };
 
 struct SizeF {
+  SizeF() = default;
+  SizeF(REAL width, REAL height) : Width(width), Height(height) {}
   REAL Width = 0;
   REAL Height = 0;
 };
 
 struct Rect {
+  Rect() = default;
+  Rect(INT x, INT y, INT width, INT height) : X(x), Y(y), Width(width), Height(height) {}
   INT X = 0;
   INT Y = 0;
   INT Width = 0;
@@ -61,6 +72,8 @@ struct Rect {
 };
 
 struct RectF {
+  RectF() = default;
+  RectF(REAL x, REAL y, REAL width, REAL height) : X(x), Y(y), Width(width), Height(height) {}
   REAL X = 0;
   REAL Y = 0;
   REAL Width = 0;

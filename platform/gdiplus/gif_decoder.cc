@@ -166,6 +166,7 @@ class GifReader {
     if (frame_count_ == 0) {
       // Made on the first frame, so that a header alone never costs the screen's size.
       canvas_.assign(size_t{image_.width} * 4 * image_.height, 0);
+      DescribePalette(*colors, control.transparent_index);
     } else if (!KeepPreviousPicture()) {
       return false;
     }
@@ -183,6 +184,16 @@ class GifReader {
     previous_area_ = area;
     ++frame_count_;
     return true;
+  }
+
+  void DescribePalette(const ColorMapObject& colors, int transparent_index) {
+    int count = std::clamp(colors.ColorCount, 0, 256);
+    for (int index = 0; index < count; ++index) {
+      const GifColorType& color = colors.Colors[index];
+      uint32_t alpha = index == transparent_index ? 0 : 255;
+      image_.palette.push_back(alpha << 24 | uint32_t{color.Red} << 16 |
+                               uint32_t{color.Green} << 8 | color.Blue);
+    }
   }
 
   // The canvas counts as one more frame: it becomes the last one.

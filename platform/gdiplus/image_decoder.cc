@@ -17,25 +17,25 @@ bool StartsWith(const uint8_t* data, size_t size, const char* signature) {
   return size >= length && std::memcmp(data, signature, length) == 0;
 }
 
-// Empty when the whole file is in bytes, else the reason it is not.
-std::string ReadWholeFile(const wchar_t* path, std::vector<uint8_t>& bytes) {
+// Ok when the whole file is in bytes, else a failure that says why it is not.
+DecodeResult ReadWholeFile(const wchar_t* path, std::vector<uint8_t>& bytes) {
   ScopedHandle file(
       CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
   if (!file.valid()) {
-    return "the image file cannot be opened";
+    return DecodeFailure("the image file cannot be opened", DecodeFailureKind::kNoFile);
   }
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file.get(), &size)) {
-    return "the image file cannot be read";
+    return DecodeFailure("the image file cannot be read", DecodeFailureKind::kUnreadableFile);
   }
   if (static_cast<uint64_t>(size.QuadPart) > kMaxImageFileBytes) {
-    return "the image file is too large";
+    return DecodeFailure("the image file is too large", DecodeFailureKind::kOutOfMemory);
   }
   bytes.resize(static_cast<size_t>(size.QuadPart));
   DWORD read = 0;
   if (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
       read != bytes.size()) {
-    return "the image file cannot be read";
+    return DecodeFailure("the image file cannot be read", DecodeFailureKind::kUnreadableFile);
   }
   return {};
 }
@@ -55,7 +55,7 @@ DecodeResult DecodeImage(const uint8_t* data, size_t size) {
   if (StartsWith(data, size, "GIF8")) {
     return DecodeGif(data, size);
   }
-  return DecodeFailure("not a PNG, JPEG or GIF image");
+  return DecodeFailure("not a PNG, JPEG or GIF image", DecodeFailureKind::kUnknownFormat);
 }
 
 DecodeResult DecodeImageFile(const wchar_t* path) {
@@ -64,9 +64,9 @@ DecodeResult DecodeImageFile(const wchar_t* path) {
   }
   return DecodeWithinMemory([&] {
     std::vector<uint8_t> bytes;
-    std::string error = ReadWholeFile(path, bytes);
-    if (!error.empty()) {
-      return DecodeFailure(error);
+    DecodeResult read = ReadWholeFile(path, bytes);
+    if (!read.ok()) {
+      return read;
     }
     return DecodeImage(bytes.data(), bytes.size());
   });

@@ -17,6 +17,7 @@ constexpr PixelFormat PixelFormat4bppIndexed = 0x00030402;
 constexpr PixelFormat PixelFormat8bppIndexed = 0x00030803;
 constexpr PixelFormat PixelFormat16bppGrayScale = 0x00101004;
 constexpr PixelFormat PixelFormat24bppRGB = 0x00021808;
+constexpr PixelFormat PixelFormat32bppRGB = 0x00022009;
 constexpr PixelFormat PixelFormat32bppARGB = 0x0026200A;
 constexpr PixelFormat PixelFormat48bppRGB = 0x0010300C;
 constexpr PixelFormat PixelFormat64bppARGB = 0x0034400D;

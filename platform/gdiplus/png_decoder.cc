@@ -80,7 +80,8 @@ class PngReader {
 
   DecodeResult Decode() {
     if (!png_ || !info_) {
-      return DecodeFailure("not enough memory to decode the PNG image");
+      return DecodeFailure("not enough memory to decode the PNG image",
+                           DecodeFailureKind::kOutOfMemory);
     }
     if (!Read()) {
       return DecodeFailure(std::string("broken PNG image: ") + message_);
@@ -123,6 +124,40 @@ class PngReader {
     image_.pixel_format =
         SourcePixelFormat(color_type_, png_get_bit_depth(png_, info_), has_transparency_);
     image_.palette_has_alpha = color_type_ == PNG_COLOR_TYPE_PALETTE && has_transparency_;
+    DescribePalette(png_get_bit_depth(png_, info_));
+  }
+
+  // Written straight into the result: a local that owns memory could not outlive a longjmp.
+  void DescribePalette(int bit_depth) {
+    if (color_type_ == PNG_COLOR_TYPE_PALETTE) {
+      DescribeColourTable();
+      return;
+    }
+    if (color_type_ == PNG_COLOR_TYPE_GRAY && !has_transparency_ && bit_depth <= 8) {
+      uint32_t levels = uint32_t{1} << bit_depth;
+      for (uint32_t level = 0; level < levels; ++level) {
+        uint32_t grey = level * 255 / (levels - 1);
+        image_.palette.push_back(0xFF000000u | grey << 16 | grey << 8 | grey);
+      }
+    }
+  }
+
+  void DescribeColourTable() {
+    png_colorp colours = nullptr;
+    int count = 0;
+    if (!png_get_PLTE(png_, info_, &colours, &count)) {
+      return;
+    }
+    png_bytep alphas = nullptr;
+    int alpha_count = 0;
+    if (has_transparency_) {
+      png_get_tRNS(png_, info_, &alphas, &alpha_count, nullptr);
+    }
+    for (int index = 0; index < count; ++index) {
+      uint32_t alpha = index < alpha_count ? alphas[index] : 255;
+      image_.palette.push_back(alpha << 24 | uint32_t{colours[index].red} << 16 |
+                               uint32_t{colours[index].green} << 8 | colours[index].blue);
+    }
   }
 
   void RequestBgra() {

@@ -76,3 +76,20 @@ struct SIZE {
   LONG cx;
   LONG cy;
 };
+
+struct GUID {
+  DWORD Data1;
+  WORD Data2;
+  WORD Data3;
+  BYTE Data4[8];
+};
+
+inline bool operator==(const GUID& left, const GUID& right) {
+  if (left.Data1 != right.Data1 || left.Data2 != right.Data2 || left.Data3 != right.Data3)
+    return false;
+  for (int at = 0; at < 8; ++at) {
+    if (left.Data4[at] != right.Data4[at])
+      return false;
+  }
+  return true;
+}

@@ -50,6 +50,32 @@ TEST(DcDrawingTargetTest, GivesNoSurfaceForADcWithoutPixels) {
   EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
 }
 
+TEST(BitmapSurfaceTest, GivesTheDibsSurfaceAndRowOrder) {
+  for (bool top_down : {true, false}) {
+    TestDib dib(3, 2, top_down);
+    gdi::BitmapSurface pixels;
+    ASSERT_TRUE(gdi::GetBitmapSurface(dib.bitmap(), &pixels));
+    ASSERT_NE(pixels.surface, nullptr);
+    EXPECT_EQ(cairo_image_surface_get_data(pixels.surface), dib.bits());
+    EXPECT_EQ(pixels.bottom_up, !top_down);
+  }
+  HDC dc = CreateCompatibleDC(nullptr);
+  BITMAPINFO info = DibInfo(1, 1);
+  HBITMAP dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, nullptr, nullptr, 0);
+  auto monochrome = static_cast<HBITMAP>(SelectObject(dc, dib));
+  gdi::BitmapSurface pixels;
+  pixels.bottom_up = true;
+  ASSERT_TRUE(gdi::GetBitmapSurface(monochrome, &pixels));
+  EXPECT_EQ(pixels.surface, nullptr);
+  EXPECT_FALSE(pixels.bottom_up);
+  EXPECT_FALSE(gdi::GetBitmapSurface(reinterpret_cast<HBITMAP>(dc), &pixels));
+  EXPECT_FALSE(gdi::GetBitmapSurface(nullptr, &pixels));
+  EXPECT_FALSE(gdi::GetBitmapSurface(dib, nullptr));
+  SelectObject(dc, monochrome);
+  EXPECT_TRUE(DeleteObject(dib));
+  EXPECT_TRUE(DeleteDC(dc));
+}
+
 TEST(DcDrawingTargetTest, KeepsThePixelsWhileCairoHoldsTheSurface) {
   HDC dc = CreateCompatibleDC(nullptr);
   BITMAPINFO info = DibInfo(2, 2);

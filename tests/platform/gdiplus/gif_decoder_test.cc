@@ -115,6 +115,17 @@ TEST(GifDecoder, SingleFrameHasNoDelaysAndItsTransparentIndexIsClear) {
   EXPECT_EQ(PixelAt(result.image, 0, 1, 0), kNothing);
 }
 
+TEST(GifDecoder, ThePaletteIsTheFirstFramesWithItsTransparentEntryClear) {
+  GifFrameSpec first = Filled(0, 0, 1, 1, kRed);
+  first.transparent_index = kClear;
+  GifFrameSpec second = Filled(0, 0, 1, 1, kBlue);
+  second.palette = {{9, 9, 9}, {8, 8, 8}};
+  DecodeResult result = Decode({1, 1, kPalette, {first, second}});
+  ASSERT_TRUE(result.ok()) << result.error;
+  EXPECT_EQ(result.image.palette,
+            (std::vector<uint32_t>{0xFF000000, 0xFFFF0000, 0xFF0000FF, 0x0000FF00}));
+}
+
 TEST(GifDecoder, InterlacedRowsLandInPlace) {
   std::vector<GifColorType> palette;
   GifFrameSpec frame = Filled(0, 0, 1, 11, 0);

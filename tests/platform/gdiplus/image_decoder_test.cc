@@ -150,6 +150,9 @@ TEST_P(BrokenImages, FailWithAReason) {
   EXPECT_FALSE(result.ok());
   EXPECT_FALSE(result.error.empty());
   EXPECT_TRUE(result.image.frames.empty());
+  bool unknown = std::string(GetParam().name) == "UnknownSignature";
+  EXPECT_EQ(result.failure, unknown ? image_decoding::DecodeFailureKind::kUnknownFormat
+                                    : image_decoding::DecodeFailureKind::kBroken);
 }
 
 INSTANTIATE_TEST_SUITE_P(All,
@@ -227,6 +230,7 @@ TEST(ImageDecoder, FilesAreReadWhole) {
     DecodeResult result = image_decoding::DecodeImageFile(unreadable.c_str());
     EXPECT_FALSE(result.ok());
     EXPECT_NE(result.error.find("cannot be opened"), std::string::npos) << result.error;
+    EXPECT_EQ(result.failure, image_decoding::DecodeFailureKind::kNoFile);
   }
 }
 

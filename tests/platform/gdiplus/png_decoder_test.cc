@@ -121,6 +121,29 @@ std::vector<PngCase> PngCases() {
   };
 }
 
+TEST(PngDecoder, IndexedSourcesKeepTheirPalette) {
+  const std::vector<png_color> two_colours = {{255, 0, 0}, {10, 20, 30}};
+  struct Case {
+    PngSpec spec;
+    std::vector<uint32_t> palette;
+  };
+  const Case cases[] = {
+      {{2, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {0, 1}, two_colours, {0}, {}},
+       {0x00FF0000, 0xFF0A141E}},
+      {{2, 1, PNG_COLOR_TYPE_PALETTE, 4, false, {0x10}, two_colours, {}, {}},
+       {0xFFFF0000, 0xFF0A141E}},
+      {{2, 1, PNG_COLOR_TYPE_GRAY, 1, false, {0x80}, {}, {}, {}}, {0xFF000000, 0xFFFFFFFF}},
+      {{2, 1, PNG_COLOR_TYPE_GRAY, 2, false, {0x10}, {}, {}, {}},
+       {0xFF000000, 0xFF555555, 0xFFAAAAAA, 0xFFFFFFFF}},
+      {{2, 1, PNG_COLOR_TYPE_RGB, 8, false, {1, 2, 3, 4, 5, 6}, {}, {}, {}}, {}},
+  };
+  for (const Case& source : cases) {
+    DecodeResult result = Decode(EncodePng(source.spec));
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(result.image.palette, source.palette) << "colour type " << source.spec.color_type;
+  }
+}
+
 class PngLayouts : public testing::TestWithParam<PngCase> {};
 
 TEST_P(PngLayouts, ExpandToBgraAndReportTheSourceFormat) {
