@@ -21,10 +21,6 @@ namespace ui {
 
 namespace {
 
-bool IsCompleteRect(const RECT& rect) {
-  return rect.left != -1 && rect.top != -1 && rect.right != -1 && rect.bottom != -1;
-}
-
 // In the open resource zip when there is one, else on disk.
 bool ResourceExists(const std::wstring& path) {
   if (CurrentResourceZip())
@@ -371,15 +367,6 @@ std::wstring Control::ResolveImagePath(const std::wstring& file_name, bool with_
   if (!with_language)
     return path;
   return LanguageVariant(path);
-}
-
-void Control::StopGifPlay() {
-  // Only a loaded background can be playing.
-  if (!background_image_.image_info)
-    return;
-  background_image_.playing = false;
-  gif_timer_flag_.Cancel();
-  Invalidate();
 }
 
 }  // namespace ui
