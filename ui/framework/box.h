@@ -32,6 +32,8 @@ class Box : public Control {
                        POINT offset = {0, 0}) override;
   void DispatchEvent(EventArgs& args) override;
   void SetAttribute(const std::wstring& name, const std::wstring& value) override;
+  // Every visible child in list order, when the paint rectangle meets the box.
+  void PaintChildren(IRenderContext* context, const RECT& paint_rect) override;
   void AttachCachedImages() override;
   void DetachImages() override;
   void ClearImageCache() override;

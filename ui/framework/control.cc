@@ -10,6 +10,7 @@
 #include "ui/core/current_channel.h"
 #include "ui/core/dpi_scale.h"
 #include "ui/core/global_manager.h"
+#include "ui/core/image_info.h"
 #include "ui/core/language_table.h"
 #include "ui/core/resource_path.h"
 #include "ui/core/resource_zip.h"
@@ -20,10 +21,6 @@
 namespace ui {
 
 namespace {
-
-bool IsCompleteRect(const RECT& rect) {
-  return rect.left != -1 && rect.top != -1 && rect.right != -1 && rect.bottom != -1;
-}
 
 // In the open resource zip when there is one, else on disk.
 bool ResourceExists(const std::wstring& path) {
@@ -42,6 +39,18 @@ std::wstring LanguageVariant(const std::wstring& path) {
   if (!ResourceExists(candidate))
     return path;
   return candidate;
+}
+
+// An auto dimension starts at the image's size, DPI-scaled, or at 0 without an image; the text
+// may widen it.
+SIZE SizeBeforeText(SIZE fixed, const ImageInfo* image) {
+  const DpiScale& scale = DpiScale::GetInstance();
+  SIZE size = fixed;
+  if (fixed.cx == kDimensionAuto)
+    size.cx = image ? scale.ScaleInt(image->width) : 0;
+  if (fixed.cy == kDimensionAuto)
+    size.cy = image ? scale.ScaleInt(image->height) : 0;
+  return size;
 }
 
 }  // namespace
@@ -81,17 +90,16 @@ SIZE Control::MeasureSize(SIZE available) {
       SetFixedHeight(height);
     return fixed_size_;
   }
-  // The image's own size joins the measure once images carry their decoded size.
   if (sizing_image)
     LoadImageInfo(*sizing_image);
+  SIZE size = SizeBeforeText(fixed_size_, sizing_image ? sizing_image->image_info.get() : nullptr);
 
   re_measure_ = false;
   SIZE text = MeasureText(available, re_measure_);
-  SIZE size = fixed_size_;
   if (auto_width)
-    size.cx = std::max(0, text.cx);
+    size.cx = std::max(size.cx, text.cx);
   if (auto_height)
-    size.cy = std::max(0, text.cy);
+    size.cy = std::max(size.cy, text.cy);
   measured_size_ = size;
   return size;
 }
@@ -371,15 +379,6 @@ std::wstring Control::ResolveImagePath(const std::wstring& file_name, bool with_
   if (!with_language)
     return path;
   return LanguageVariant(path);
-}
-
-void Control::StopGifPlay() {
-  // Only a loaded background can be playing.
-  if (!background_image_.image_info)
-    return;
-  background_image_.playing = false;
-  gif_timer_flag_.Cancel();
-  Invalidate();
 }
 
 }  // namespace ui

@@ -27,6 +27,12 @@ constexpr UINT kFindHitTest = 0x00000004;
 constexpr UINT kFindTopFirst = 0x00000008;
 constexpr UINT kFindMeFirst = 0x80000000;
 
+// StopGifPlay's frames besides a frame index.
+constexpr int kGifFrameKeep = -1;
+constexpr int kGifFrameLast = 0xFFFF;
+// The GIF handlers' key: the animated background played to its end.
+constexpr int kGifEventPlayEnd = 1;
+
 enum CursorType { kCursorArrow = 0, kCursorHand = 1, kCursorHandIbeam = 2 };
 
 // The program's own data hung on a control; deleted with it.
@@ -89,6 +95,12 @@ class Control : public PlaceHolder {
   virtual void DispatchEvent(EventArgs& args);
   virtual bool HasHotState();
   virtual void SetAttribute(const std::wstring& name, const std::wstring& value);
+  // What a parent calls for each child: alpha, render offset, clips and the off-screen cache
+  // around Paint and PaintChildren.
+  virtual void PaintBlended(IRenderContext* context, const RECT& paint_rect);
+  // The control's own steps, from the background colour to the border.
+  virtual void Paint(IRenderContext* context, const RECT& paint_rect);
+  virtual void PaintChildren(IRenderContext* context, const RECT& paint_rect);
   virtual void AttachCachedImages();
   virtual void DetachImages();
   virtual void ClearImageCache();
@@ -117,6 +129,22 @@ class Control : public PlaceHolder {
   void SetHotAlpha(int alpha);
   void SetRenderOffsetX(int x);
   void SetRenderOffsetY(int y);
+
+  // Draws one image of the control, the extra text's attributes over the image's own; fade -1
+  // means the image's own. False when it has no file or does not load (it is then reset).
+  bool DrawImage(IRenderContext* context,
+                 Image& image,
+                 const std::wstring& extra = std::wstring(),
+                 int fade = -1);
+  // Made through the global render factory on first use; null when it cannot be made.
+  IRenderContext* GetCacheContext();
+
+  // The animated background: starts it, or steps it on each timer tick.
+  void GifFrameStep();
+  // kGifFrameKeep leaves the current frame, kGifFrameLast shows the last one.
+  void StopGifPlay(int frame = kGifFrameKeep);
+  // Keeps the last frame and runs the GIF handlers of key kGifEventPlayEnd.
+  void OnGifPlayEnd();
 
   void SetChannel(const std::wstring& text);
   void LoadImageInfo(Image& image) const;
@@ -154,6 +182,12 @@ class Control : public PlaceHolder {
   virtual bool MouseLeave(EventArgs& args);
   virtual bool ButtonDown(EventArgs& args);
   virtual bool ButtonUp(EventArgs& args);
+  virtual void PaintBkColor(IRenderContext* context);
+  virtual void PaintBkImage(IRenderContext* context);
+  virtual void PaintStateColors(IRenderContext* context);
+  virtual void PaintStateImages(IRenderContext* context);
+  virtual void PaintText(IRenderContext* context);
+  virtual void PaintBorder(IRenderContext* context);
 
   // Runs a handler list in order; false from a handler ends it. Stops, reporting false, when the
   // control dies in a handler.
@@ -163,8 +197,6 @@ class Control : public PlaceHolder {
                                 const std::weak_ptr<tbase::WeakFlag>& alive);
   // The parent's dispatch of the same record; a control without a parent drops it.
   void Bubble(EventArgs& args);
-  // Stops an animated background (one with more than one frame).
-  void StopGifPlay();
 
   EventMap xml_handlers_;
   EventMap code_handlers_;
@@ -216,6 +248,30 @@ class Control : public PlaceHolder {
   // Takes the window's focus away from this control; false when the control died in the focus
   // handlers.
   bool ReleaseWindowFocus();
+
+  // Paint and, when asked, PaintChildren into the cache at (0, 0), under the control's clips.
+  void RenderIntoCache(IRenderContext* context,
+                       IRenderContext* cache,
+                       const RECT& paint_rect,
+                       bool with_children);
+  // The cache sized to the control; null when there is none. A new surface makes it dirty.
+  IRenderContext* SizedCacheContext();
+  void PaintTranslucent(IRenderContext* context, const RECT& paint_rect, const RECT& blend);
+  void PaintFromCache(IRenderContext* context, const RECT& paint_rect, const RECT& blend);
+  void PaintDirect(IRenderContext* context, const RECT& paint_rect);
+  // The blend rectangle of the cache onto the context at the same place.
+  void BlendCache(IRenderContext* context, IRenderContext* cache, const RECT& blend, int alpha);
+  bool HasRoundClip() const { return border_round_.cx > 0 || border_round_.cy > 0; }
+  void PaintSideBorders(IRenderContext* context, DWORD color);
+  void PaintUniformBorder(IRenderContext* context, DWORD color);
+  // The background has more than one frame.
+  bool IsBkImageAnimated() const;
+  // Playing flag cleared and the frame timer killed.
+  void HaltGifPlay();
+  void StartGifPlay();
+  void AdvanceGifFrame();
+  // A repeating timer stepping the animation every `delay` ms.
+  void ScheduleGifFrames(int delay);
 };
 
 }  // namespace ui

@@ -1,11 +1,13 @@
 #include "ui/framework/image.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cwchar>
 
 #include "ui/core/dpi_scale.h"
 #include "ui/framework/attribute_reader.h"
+#include "ui/framework/rect_geometry.h"
 
 namespace ui {
 
@@ -37,6 +39,36 @@ void Image::ClearCache() {
   current_frame = 0;
   playing = false;
   loops_played = 0;
+}
+
+RECT ImageDestRect(const Image& image, const RECT& position) {
+  if (!IsCompleteRect(image.dest))
+    return position;
+  return {position.left + image.dest.left, position.top + image.dest.top,
+          position.left + image.dest.right, position.top + image.dest.bottom};
+}
+
+RECT ImageSourceRect(const Image& image, int width, int height) {
+  if (!IsCompleteRect(image.source))
+    return {0, 0, width, height};
+  return image.source;
+}
+
+int FrameDelayMilliseconds(int delay) {
+  long long milliseconds = static_cast<long long>(delay) * 10;
+  if (milliseconds < 30)
+    return 100;
+  if (milliseconds < 50)
+    return 50;
+  return static_cast<int>(std::min<long long>(milliseconds, INT_MAX));
+}
+
+bool CanPlayFrames(const Image& image) {
+  if (image.play_count < 0)
+    return true;
+  if (image.play_count == 0)
+    return image.playing;
+  return image.loops_played < image.play_count;
 }
 
 namespace {

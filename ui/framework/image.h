@@ -38,6 +38,19 @@ class Image {
   int loops_played = 0;
 };
 
+// Where an image goes in a control at `position`: its dest taken relative to the control when
+// all four values are set, else the whole control.
+RECT ImageDestRect(const Image& image, const RECT& position);
+// The part of a width x height image to draw: its source when all four values are set, else all.
+RECT ImageSourceRect(const Image& image, int width, int height);
+
+// How long an animated image shows a frame whose delay is `delay` hundredths of a second: very
+// short delays are slowed down, as browsers do with such files.
+int FrameDelayMilliseconds(int delay);
+// Whether an animated image may start or go on by its play count: below 0 endlessly, 0 only while
+// already playing (so it never starts), else while it has played fewer loops than that.
+bool CanPlayFrames(const Image& image);
+
 // Reads pairs such as file='bk.png' corner='4,4,4,4' into the image; stops at the first malformed
 // pair, keeping those before it. Text without pairs leaves the file name as it is.
 void ParseImageAttributes(Image& image, const std::wstring& text);

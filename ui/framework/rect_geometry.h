@@ -13,6 +13,11 @@ inline bool IsEmptyArea(const RECT& rect) {
   return rect.right <= rect.left || rect.bottom <= rect.top;
 }
 
+// None of the four values is the marker -1 of an unset image rectangle.
+inline bool IsCompleteRect(const RECT& rect) {
+  return rect.left != -1 && rect.top != -1 && rect.right != -1 && rect.bottom != -1;
+}
+
 inline bool IsSameRect(const RECT& first, const RECT& second) {
   return first.left == second.left && first.top == second.top && first.right == second.right &&
          first.bottom == second.bottom;

@@ -6,12 +6,15 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
+#include "platform/win32/windows_types.h"
 #include "ui/framework/image.h"
 
 namespace ui {
 
 class Control;
+class IRenderContext;
 
 enum ControlStateType {
   kControlStateNormal = 0,
@@ -27,6 +30,12 @@ enum StateImageType {
   kStateImageSelectedFore = 3,
 };
 
+// One draw of StateImage::Paint: the image of a state at a fade, -1 meaning the image's own.
+struct StateImageDraw {
+  ControlStateType state;
+  int fade;
+};
+
 class StateImage {
  public:
   void SetControl(Control* control) { control_ = control; }
@@ -36,8 +45,19 @@ class StateImage {
   // A hot image set from a skin value.
   bool HasHotImage() const;
   void ClearCache();
+  // Draws the state's images through the owner's DrawImage; the result of the last draw.
+  bool Paint(IRenderContext* context,
+             ControlStateType state,
+             const std::wstring& extra = std::wstring());
+  // The draws Paint makes: while the owner fades its hot look, the hot image over the normal one
+  // by the hot alpha; else the state's image, an unset one falling back. A pushed state that
+  // falls back to hot shows the hot image at full fade from then on.
+  std::vector<StateImageDraw> PlanPaint(ControlStateType state);
 
  private:
+  std::vector<StateImageDraw> PlanHotFade();
+  ControlStateType FallbackState(ControlStateType state);
+
   Control* control_ = nullptr;
   std::map<ControlStateType, Image> images_;
 };
@@ -52,6 +72,11 @@ class StateImageMap {
   // Whether any kind has a hot image set from a skin value.
   bool HasHotImage();
   void ClearCache();
+  // StateImage::Paint of the kind; false when the kind is missing.
+  bool PaintStateImage(IRenderContext* context,
+                       StateImageType kind,
+                       ControlStateType state,
+                       const std::wstring& extra = std::wstring());
 
  private:
   Control* control_ = nullptr;
@@ -63,8 +88,13 @@ class StateColorMap {
   void SetControl(Control* control) { control_ = control; }
   std::wstring& operator[](ControlStateType state) { return colors_[state]; }
   bool HasHotColor() const;
+  // Fills rect with the state's colour: while the owner fades its hot look, the hot colour over
+  // the normal one by the hot alpha; an unset colour falls back.
+  void Paint(IRenderContext* context, const RECT& rect, ControlStateType state);
 
  private:
+  ControlStateType FallbackState(ControlStateType state);
+
   Control* control_ = nullptr;
   std::map<ControlStateType, std::wstring> colors_;
 };
