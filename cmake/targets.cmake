@@ -25,6 +25,10 @@ function(launcher_test_program name)
     list(APPEND properties ENVIRONMENT_MODIFICATION
          "TSAN_OPTIONS=string_append: suppressions=${PROJECT_SOURCE_DIR}/tests/tsan_suppressions.txt")
   endif()
+  if(LAUNCHER_SANITIZE)
+    list(APPEND properties ENVIRONMENT_MODIFICATION
+         "LSAN_OPTIONS=string_append: suppressions=${PROJECT_SOURCE_DIR}/tests/lsan_suppressions.txt")
+  endif()
   if(ARG_LABELS)
     list(APPEND properties LABELS "${ARG_LABELS}")
   endif()

@@ -52,10 +52,10 @@ bool LinkFonts(const TempDir& folder) {
   return all;
 }
 
-// Pango's font map and fontconfig keep their caches to the end; the leak checks would count them.
+// Pango's per-thread font map would be counted by the leak checks once its thread is gone.
+// Fontconfig stays up: finishing it at exit races the font map's own loading thread.
 void ReleaseFonts() {
   pango_cairo_font_map_set_default(nullptr);
-  FcFini();
 }
 
 bool SetUp() {
