@@ -6,12 +6,17 @@
 // framework.
 // Lives on the UI thread.
 
+#include <memory>
 #include <string>
 
 #include "platform/win32/global_memory.h"
 #include "platform/win32/windows_types.h"
+#include "ui/core/font_record.h"
 
 namespace ui {
+
+class IRenderFactory;
+class ImageInfo;
 
 class GlobalManager {
  public:
@@ -50,6 +55,31 @@ class GlobalManager {
   static std::wstring GetClassAttributes(const std::wstring& name);
   static void AddClass(const std::wstring& name, const std::wstring& attributes);
   static void RemoveAllClasses();
+
+  // The one render factory; the framework's render library provides it.
+  static IRenderFactory* GetRenderFactory();
+  static void SetRenderFactory(std::unique_ptr<IRenderFactory> factory);
+
+  // Global fonts by id. An empty id becomes the count of fonts so far; a second font of one id
+  // leaves the first. The faces "system" and "button" stand for the UI font faces. Null on
+  // failure.
+  static HFONT AddFont(const std::wstring& id,
+                       const std::wstring& face,
+                       int size,
+                       bool bold,
+                       bool underline,
+                       bool italic,
+                       bool is_default);
+  // An empty id means the default font.
+  static FontRecord* GetFont(const std::wstring& id);
+  static void RemoveAllFonts();
+
+  // Decoded images by path, shared while anyone holds them: from the resource zip when it is open
+  // and holds the item, else from the disk. Empty when the image cannot be read.
+  static std::shared_ptr<ImageInfo> GetImage(const std::wstring& path);
+  // Only an image that is cached and alive; never loads.
+  static std::shared_ptr<ImageInfo> GetCachedImage(const std::wstring& path);
+  static void RemoveAllImages();
 };
 
 }  // namespace ui

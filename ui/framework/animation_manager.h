@@ -1,8 +1,8 @@
 #pragma once
 
-// A control's animation players by type: the hot fade and the fades that skin words turn on. The
-// players arrive with the animation timers; until then no type has one, so appearing and
-// disappearing show and hide at once. Lives on the UI thread.
+// A control's animation players by type: the hot fade and the fades that skin words turn on, which
+// the control's Appear plays forward and its Disappear backward. A member of every control, which
+// it owns; the players' callbacks are bound weakly to the control. Lives on the UI thread.
 
 #include <map>
 #include <memory>
@@ -31,6 +31,7 @@ class AnimationManager {
   // Null when the control has no player of that type.
   AnimationPlayer* GetAnimationPlayer(AnimationType type) const;
 
+  // Each true makes (or remakes) the player of its type and returns it; false removes it.
   AnimationPlayer* SetFadeHot(bool fade);
   AnimationPlayer* SetFadeAlpha(bool fade);
   AnimationPlayer* SetFadeWidth(bool fade);
@@ -38,11 +39,16 @@ class AnimationManager {
   AnimationPlayer* SetFadeInOutX(bool fade, bool from_right);
   AnimationPlayer* SetFadeInOutY(bool fade, bool from_bottom);
 
+  // Shows the control and plays its fades forward.
   void Appear();
+  // Plays the control's fades backward and hides it at the end; at once without any.
   void Disappear();
   void Clear() { players_.clear(); }
 
  private:
+  // A player of `type` with the fades' ratios, in place of any old one.
+  AnimationPlayer* NewPlayer(AnimationType type, int start, int end, int total);
+
   Control* control_ = nullptr;
   std::map<AnimationType, std::unique_ptr<AnimationPlayer>> players_;
 };

@@ -3,29 +3,13 @@
 #include <algorithm>
 
 #include "ui/framework/layout.h"
+#include "ui/framework/rect_geometry.h"
 #include "ui/framework/selectable_item.h"
 #include "ui/framework/window.h"
 
 namespace ui {
 
 namespace {
-
-RECT Shrink(RECT rect, const RECT& by) {
-  rect.left += by.left;
-  rect.top += by.top;
-  rect.right -= by.right;
-  rect.bottom -= by.bottom;
-  return rect;
-}
-
-bool Contains(const RECT& rect, POINT point) {
-  return point.x >= rect.left && point.x < rect.right && point.y >= rect.top &&
-         point.y < rect.bottom;
-}
-
-bool IsAutoSized(const Control* control) {
-  return control->GetFixedWidth() == kDimensionAuto || control->GetFixedHeight() == kDimensionAuto;
-}
 
 bool IsSelectable(const Control* control) {
   return dynamic_cast<const SelectableItem*>(control) && control->IsVisible() &&
@@ -51,7 +35,7 @@ void Box::SetWindowAndParent(Window* window, Box* parent, bool init) {
 }
 
 SIZE Box::MeasureSize(SIZE available) {
-  if (fixed_size_.cx != kDimensionAuto && fixed_size_.cy != kDimensionAuto)
+  if (!HasAutoDimension(*this))
     return fixed_size_;
   if (!re_measure_)
     return measured_size_;
@@ -66,17 +50,19 @@ SIZE Box::MeasureSize(SIZE available) {
     size.cy = content.cy;
   // A child whose own measurement is still unsettled makes the box measure again next time.
   re_measure_ = std::any_of(items_.begin(), items_.end(), [](const Control* item) {
-    return item->IsVisible() && IsAutoSized(item) && item->IsReEstimateSize();
+    return item->IsVisible() && HasAutoDimension(*item) && item->IsReEstimateSize();
   });
   measured_size_ = size;
   return size;
 }
 
 void Box::SetPos(RECT rect) {
+  // A resize handler may delete the box.
+  std::weak_ptr<tbase::WeakFlag> alive = GetWeakFlag();
   Control::SetPos(rect);
-  if (items_.empty())
+  if (alive.expired() || items_.empty())
     return;
-  layout_->ArrangeChild(items_, Shrink(rect, layout_->GetPadding()));
+  layout_->ArrangeChild(items_, ShrunkRect(rect, layout_->GetPadding()));
 }
 
 void Box::SetInternalVisible(bool visible) {
@@ -106,7 +92,7 @@ Control* Box::FindControl(FindControlProc proc, void* data, UINT flags, POINT of
   if ((flags & kFindEnabled) && !IsEnabled())
     return nullptr;
   if (flags & kFindHitTest) {
-    if (!Contains(GetPos(true), *static_cast<POINT*>(data)))
+    if (!IsPointInside(GetPos(true), *static_cast<POINT*>(data)))
       return nullptr;
     if (!mouse_child_)
       return Control::FindControl(proc, data, flags, offset);
@@ -132,7 +118,7 @@ Control* Box::FindInChildren(FindControlProc proc, void* data, UINT flags, POINT
   }
   void* child_data = hit_test ? &moved : data;
   // The padding belongs to the box: only a floating child is found there.
-  bool in_content = hit_test && Contains(GetPaddingPos(), point);
+  bool in_content = hit_test && IsPointInside(GetPaddingPos(), point);
   for (size_t step = 0; step < items_.size(); ++step) {
     size_t index = (flags & kFindTopFirst) ? items_.size() - 1 - step : step;
     Control* found = items_[index]->FindControl(proc, child_data, flags, {0, 0});
@@ -272,7 +258,7 @@ void Box::ResetLayout(Layout* layout) {
 }
 
 RECT Box::GetPaddingPos() const {
-  return Shrink(GetPos(true), layout_->GetPadding());
+  return ShrunkRect(GetPos(true), layout_->GetPadding());
 }
 
 void Box::SwapChild(Control* first, Control* second) {

@@ -132,10 +132,6 @@ void SetStateWord(Control& control, const std::wstring& value, int& hot_alpha) {
   control.Invalidate();
 }
 
-bool HasAutoDimension(const Control& control) {
-  return control.GetFixedWidth() == kDimensionAuto || control.GetFixedHeight() == kDimensionAuto;
-}
-
 // An auto-sized control measures its background images, so a new one may change its size.
 void ArrangeOrInvalidateForImage(Control& control) {
   if (HasAutoDimension(control)) {

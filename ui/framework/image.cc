@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "ui/core/dpi_scale.h"
+#include "ui/framework/attribute_reader.h"
 
 namespace ui {
 
@@ -46,20 +47,8 @@ bool IsBlank(wchar_t c) {
   return c <= L' ';
 }
 
-// Skins were written against a 32-bit long: numbers saturate there, not at 64 bits.
-int ReadInt(const wchar_t* text, const wchar_t** end) {
-  wchar_t* stop = nullptr;
-  long value = std::wcstol(text, &stop, 10);
-  *end = stop;
-  if (value > INT_MAX)
-    return INT_MAX;
-  if (value < INT_MIN)
-    return INT_MIN;
-  return static_cast<int>(value);
-}
-
-// The same 32-bit reading for an unsigned number: a minus sign negates modulo 2^32 and a
-// magnitude past 32 bits saturates.
+// As a 32-bit unsigned long reads it, which skins were written against: a minus sign negates
+// modulo 2^32 and a magnitude past 32 bits saturates.
 unsigned int ReadUnsigned(const std::wstring& text) {
   errno = 0;
   const wchar_t* start = text.c_str();
@@ -77,19 +66,6 @@ unsigned int ReadUnsigned(const std::wstring& text) {
   return negative ? 0u - result : result;
 }
 
-// Four numbers, each starting one character after the previous one ended; a short text leaves
-// the missing ones 0 rather than reading past its end.
-RECT ReadRect(const std::wstring& text) {
-  int values[4] = {0, 0, 0, 0};
-  const wchar_t* cursor = text.c_str();
-  for (int& value : values) {
-    const wchar_t* end = cursor;
-    value = ReadInt(cursor, &end);
-    cursor = *end ? end + 1 : end;
-  }
-  return {values[0], values[1], values[2], values[3]};
-}
-
 struct ParseState {
   bool dest_scale = true;
 };
@@ -103,13 +79,13 @@ void ApplyAttribute(Image& image,
   } else if (name == L"destscale") {
     state.dest_scale = value == L"true";
   } else if (name == L"dest") {
-    image.dest = ReadRect(value);
+    image.dest = ReadAttributeRect(value);
     if (state.dest_scale)
       DpiScale::GetInstance().ScaleRect(image.dest);
   } else if (name == L"source") {
-    image.source = ReadRect(value);
+    image.source = ReadAttributeRect(value);
   } else if (name == L"corner") {
-    image.corner = ReadRect(value);
+    image.corner = ReadAttributeRect(value);
   } else if (name == L"fade") {
     image.fade = static_cast<BYTE>(ReadUnsigned(value) & 0xFF);
   } else if (name == L"xtiled") {
@@ -117,8 +93,7 @@ void ApplyAttribute(Image& image,
   } else if (name == L"ytiled") {
     image.ytiled = value == L"true";
   } else if (name == L"playcount") {
-    const wchar_t* end = nullptr;
-    image.play_count = ReadInt(value.c_str(), &end);
+    image.play_count = ReadAttributeInt(value);
   }
 }
 

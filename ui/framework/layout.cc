@@ -1,11 +1,12 @@
 #include "ui/framework/layout.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "ui/core/dpi_scale.h"
+#include "ui/framework/attribute_reader.h"
 #include "ui/framework/box.h"
 #include "ui/framework/control.h"
+#include "ui/framework/rect_geometry.h"
 
 namespace ui {
 
@@ -13,22 +14,6 @@ namespace {
 
 // Where the base layout's largest size starts, so that any child's size wins.
 constexpr int kNoChildSize = -9999;
-
-bool IsBlank(wchar_t c) {
-  return c == L' ' || c == L'\t' || c == L'\n' || c == L'\v' || c == L'\f' || c == L'\r';
-}
-
-bool IsDigit(wchar_t c) {
-  return c >= L'0' && c <= L'9';
-}
-
-RECT Shrink(RECT rect, const RECT& by) {
-  rect.left += by.left;
-  rect.top += by.top;
-  rect.right -= by.right;
-  rect.bottom -= by.bottom;
-  return rect;
-}
 
 int AlignedLeft(const RECT& area, int width, HorAlignType alignment) {
   if (alignment == kHorAlignRight)
@@ -65,18 +50,11 @@ SIZE FitAutoWidth(Control* control, SIZE measured, SIZE available) {
 
 bool Layout::SetAttribute(const std::wstring& name, const std::wstring& value) {
   if (name == L"padding") {
-    size_t position = 0;
-    RECT padding;
-    padding.left = ReadInteger(value, position);
-    padding.top = ReadInteger(value, ++position);
-    padding.right = ReadInteger(value, ++position);
-    padding.bottom = ReadInteger(value, ++position);
-    SetPadding(padding, true);
+    SetPadding(ReadAttributeRect(value), true);
     return true;
   }
   if (name == L"childmargin") {
-    size_t position = 0;
-    SetChildMargin(ReadInteger(value, position));
+    SetChildMargin(ReadAttributeInt(value));
     return true;
   }
   return false;
@@ -126,7 +104,7 @@ void Layout::SetChildMargin(int margin) {
 SIZE Layout::SetFloatPos(Control* control, RECT rect) {
   if (!control || !control->IsVisible())
     return {0, 0};
-  RECT area = Shrink(rect, control->GetMargin());
+  RECT area = ShrunkRect(rect, control->GetMargin());
   SIZE available = {area.right - area.left, area.bottom - area.top};
   SIZE size = FitAutoWidth(control, control->MeasureSize(available), available);
   if (size.cx == kDimensionStretch)
@@ -153,25 +131,8 @@ int Layout::ClampHeight(const Control* control, int height) {
   return std::min(height, control->GetMaxHeight());
 }
 
-int Layout::ReadInteger(const std::wstring& text, size_t& position) {
-  size_t cursor = position;
-  while (cursor < text.size() && IsBlank(text[cursor]))
-    ++cursor;
-  bool negative = false;
-  if (cursor < text.size() && (text[cursor] == L'+' || text[cursor] == L'-')) {
-    negative = text[cursor] == L'-';
-    ++cursor;
-  }
-  if (cursor >= text.size() || !IsDigit(text[cursor]))
-    return 0;
-  // Out-of-range values saturate, as the C library's reader does.
-  long long value = 0;
-  for (; cursor < text.size() && IsDigit(text[cursor]); ++cursor)
-    value = std::min(value * 10 + (text[cursor] - L'0'), static_cast<long long>(INT_MAX) + 1);
-  position = cursor;
-  if (negative)
-    return static_cast<int>(-value);
-  return static_cast<int>(std::min(value, static_cast<long long>(INT_MAX)));
+bool Layout::IsCounted(const Control* control) {
+  return control->IsVisible() && !control->IsFloat();
 }
 
 void Layout::ArrangeOwner() {

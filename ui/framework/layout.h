@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/window_api.h"
+#include "platform/win32/windows_types.h"
 
 namespace ui {
 
@@ -42,9 +42,8 @@ class Layout {
   // A control's own bounds applied to a size; a negative maximum width means no maximum.
   static int ClampWidth(const Control* control, int width);
   static int ClampHeight(const Control* control, int height);
-  // Reads a signed decimal integer at position, leniently: blanks, a sign, digits, up to the
-  // first other character; 0 without digits. The position moves to where the number ended.
-  static int ReadInteger(const std::wstring& text, size_t& position);
+  // Visible and not floating: the children that stacks and grids give room to.
+  static bool IsCounted(const Control* control);
   // Asks the owner, if there is one yet, to lay its children out again.
   void ArrangeOwner();
 

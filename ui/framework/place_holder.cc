@@ -13,10 +13,6 @@ namespace ui {
 
 namespace {
 
-bool HasAutoDimension(const PlaceHolder& item) {
-  return item.GetFixedWidth() == kDimensionAuto || item.GetFixedHeight() == kDimensionAuto;
-}
-
 const ScrollPosition* AsScrolling(const Box* box) {
   return dynamic_cast<const ScrollPosition*>(box);
 }

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/weak_callback.h"
-#include "platform/win32/window_api.h"
+#include "platform/win32/windows_types.h"
 
 namespace ui {
 
@@ -100,5 +100,10 @@ class PlaceHolder : public virtual tbase::SupportWeakCallback {
   bool cache_dirty_ = false;
   std::unique_ptr<IRenderContext> cache_context_;
 };
+
+// Either fixed dimension takes the measured size of the content.
+inline bool HasAutoDimension(const PlaceHolder& item) {
+  return item.GetFixedWidth() == kDimensionAuto || item.GetFixedHeight() == kDimensionAuto;
+}
 
 }  // namespace ui

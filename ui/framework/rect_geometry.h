@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/win32/windows_types.h"
+#include "platform/win32/window_api.h"
 
 namespace ui {
 
@@ -23,6 +23,16 @@ inline RECT MovedRect(RECT rect, int dx, int dy) {
   rect.right += dx;
   rect.top += dy;
   rect.bottom += dy;
+  return rect;
+}
+
+// The rectangle less `by` on each side: a box's content inside its padding, a control's area
+// inside its margins.
+inline RECT ShrunkRect(RECT rect, const RECT& by) {
+  rect.left += by.left;
+  rect.top += by.top;
+  rect.right -= by.right;
+  rect.bottom -= by.bottom;
   return rect;
 }
 

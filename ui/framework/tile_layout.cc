@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/core/dpi_scale.h"
+#include "ui/framework/attribute_reader.h"
 #include "ui/framework/box.h"
 #include "ui/framework/control.h"
 
@@ -13,24 +14,17 @@ namespace {
 // The height a row offers its children when they measure how tall they want to be.
 constexpr int kRowMeasureHeight = 9999;
 
-bool IsTiled(const Control* control) {
-  return control->IsVisible() && !control->IsFloat();
-}
-
 }  // namespace
 
 bool TileLayout::SetAttribute(const std::wstring& name, const std::wstring& value) {
   if (name == L"itemsize") {
-    size_t position = 0;
-    int width = ReadInteger(value, position);
-    int height = ReadInteger(value, ++position);
+    SIZE size = ReadAttributeSize(value);
     SetItemSize(
-        {DpiScale::GetInstance().ScaleInt(width), DpiScale::GetInstance().ScaleInt(height)});
+        {DpiScale::GetInstance().ScaleInt(size.cx), DpiScale::GetInstance().ScaleInt(size.cy)});
     return true;
   }
   if (name == L"columns") {
-    size_t position = 0;
-    SetColumns(ReadInteger(value, position));
+    SetColumns(ReadAttributeInt(value));
     return true;
   }
   return Layout::SetAttribute(name, value);
@@ -109,7 +103,7 @@ int TileLayout::RowHeight(const std::vector<Control*>& items,
   int column = 0;
   for (size_t i = first; i < items.size() && column < columns; ++i) {
     Control* item = items[i];
-    if (!IsTiled(item))
+    if (!IsCounted(item))
       continue;
     // The cells at the row's ends give up half a gap, the ones between a whole gap.
     bool at_end = column == 0 || column == columns - 1;

@@ -6,21 +6,13 @@
 
 namespace ui {
 
-namespace {
-
-bool IsStacked(const Control* control) {
-  return control->IsVisible() && !control->IsFloat();
-}
-
-}  // namespace
-
 VLayout::StretchShare VLayout::ShareHeight(const std::vector<Control*>& items,
                                            SIZE available) const {
   StretchShare share;
   int fixed = 0;
   int stretch_count = 0;
   for (Control* item : items) {
-    if (!IsStacked(item))
+    if (!IsCounted(item))
       continue;
     ++share.stacked;
     SIZE size = item->MeasureSize(available);
@@ -90,7 +82,7 @@ SIZE VLayout::FitSizeToChildren(const std::vector<Control*>& items, SIZE availab
   SIZE total = {0, 0};
   int stacked = 0;
   for (Control* item : items) {
-    if (!IsStacked(item))
+    if (!IsCounted(item))
       continue;
     ++stacked;
     SIZE size = item->MeasureSize(available);

@@ -6,6 +6,7 @@
 
 #include "platform/win32/clock.h"
 #include "ui/framework/control.h"
+#include "ui/framework/rect_geometry.h"
 
 namespace ui {
 
@@ -14,11 +15,6 @@ namespace {
 // Stands for the whole client area; the system clips it.
 constexpr LONG kFarEdge = std::numeric_limits<LONG>::max();
 constexpr RECT kWholeClientArea = {0, 0, kFarEdge, kFarEdge};
-
-bool PointInRect(const RECT& rect, POINT point) {
-  return point.x >= rect.left && point.x < rect.right && point.y >= rect.top &&
-         point.y < rect.bottom;
-}
 
 bool EqualsIgnoringCase(const std::wstring& text, const wchar_t* other) {
   size_t index = 0;
@@ -228,7 +224,7 @@ Control* Window::CollectControlName(Control* control, void* window) {
 }
 
 Control* Window::FindControlFromPoint(Control* control, void* point) {
-  return PointInRect(control->GetPos(true), *static_cast<POINT*>(point)) ? control : nullptr;
+  return IsPointInside(control->GetPos(true), *static_cast<POINT*>(point)) ? control : nullptr;
 }
 
 Control* Window::FindControlFromTab(Control* control, void* tab_search) {

@@ -6,7 +6,6 @@
 // What reaches the system (invalidated rectangles, posted messages) goes through two hooks, so a
 // window without a handle still keeps its bookkeeping. Lives on the UI thread.
 
-#include <list>
 #include <map>
 #include <string>
 #include <vector>

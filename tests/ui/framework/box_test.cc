@@ -221,6 +221,19 @@ TEST_F(WindowedBoxTest, ADestroyedBoxDeletesItsChildrenAtOnce) {
   EXPECT_FALSE(PostedDeleteMessage(window_));
 }
 
+TEST_F(WindowedBoxTest, AResizeHandlerMayDeleteTheBoxBeforeItPlacesItsChildren) {
+  auto* doomed = new ui::VBox;
+  root_->Add(doomed);
+  doomed->Add(NewSized(10, 10));
+  root_->SetDelayedDestroy(false);
+  doomed->AttachEvent(ui::kEventResize, [this, doomed](ui::EventArgs*) {
+    root_->Remove(doomed);
+    return true;
+  });
+  doomed->SetPos({0, 0, 50, 50});
+  EXPECT_EQ(0, root_->GetCount());
+}
+
 TEST_F(WindowedBoxTest, WithoutAutoDestroyRemovedChildrenSurviveAndMove) {
   bool deleted = false;
   auto* child = new DeletionProbe(&deleted);

@@ -7,32 +7,14 @@
 #include "base/code_page_conversion.h"
 #include "tests/support/case_name.h"
 #include "tests/support/test_window.h"
-#include "ui/core/dpi_scale.h"
+#include "tests/ui/framework/core_test_scopes.h"
 #include "ui/core/global_manager.h"
 #include "ui/framework/control.h"
 #include "ui/framework/hbox.h"
 
 namespace {
 
-class ScopedDpiScale {
- public:
-  ScopedDpiScale(int scale, bool aware)
-      : saved_scale_(ui::DpiScale::GetInstance().scale),
-        saved_aware_(ui::DpiScale::GetInstance().aware) {
-    ui::DpiScale::GetInstance().scale = scale;
-    ui::DpiScale::GetInstance().aware = aware;
-  }
-  ~ScopedDpiScale() {
-    ui::DpiScale::GetInstance().scale = saved_scale_;
-    ui::DpiScale::GetInstance().aware = saved_aware_;
-  }
-  ScopedDpiScale(const ScopedDpiScale&) = delete;
-  ScopedDpiScale& operator=(const ScopedDpiScale&) = delete;
-
- private:
-  int saved_scale_;
-  bool saved_aware_;
-};
+using test::ScopedDpiScale;
 
 // The global class table is empty outside the tests that fill it.
 class ScopedGlobalClasses {

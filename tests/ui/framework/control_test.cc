@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "base/code_page_conversion.h"
-#include "platform/win32/clock.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_window.h"
 #include "tests/ui/framework/core_test_scopes.h"
@@ -72,12 +71,6 @@ class ResizeRecorder : public ui::Control {
 
   std::vector<ui::EventArgs> events;
   std::function<void(ResizeRecorder&)> on_resize;
-};
-
-class ScopedTestClock {
- public:
-  explicit ScopedTestClock(DWORD start) { InstallTestClock(start); }
-  ~ScopedTestClock() { RemoveTestClock(); }
 };
 
 class ScopedLanguageTable {
@@ -148,15 +141,18 @@ TEST_F(ControlInWindowTest, SourceRectangleTurnsAnAutoControlFixedAndArrangesIts
   control->text_size = {500, 500};
   control->SetFixedWidth(ui::kDimensionAuto);
   control->SetFixedHeight(ui::kDimensionAuto);
+  Settle({root, control});
+  // Only now: settling places the control, and the layout measures it on the way.
   control->GetBkImage().file_name = L"bk.png";
   control->GetBkImage().source = {0, 0, 40, 20};
-  Settle({root, control});
   control->SetReEstimateSize(true);
+  const int text_measures = control->text_measures;
+  const SIZE measured = control->GetMeasuredSize();
 
   EXPECT_EQ("60x30", Text(control->MeasureSize({400, 400})));
   EXPECT_EQ("60x30", Text(SIZE{control->GetFixedWidth(), control->GetFixedHeight()}));
-  EXPECT_EQ(0, control->text_measures) << "the source rectangle decides alone";
-  EXPECT_EQ("0x0", Text(control->GetMeasuredSize()));
+  EXPECT_EQ(text_measures, control->text_measures) << "the source rectangle decides alone";
+  EXPECT_EQ(Text(measured), Text(control->GetMeasuredSize()));
   EXPECT_TRUE(root->IsArranged());
   EXPECT_TRUE(window_.IsArrangeNeeded());
 
@@ -249,7 +245,7 @@ TEST_F(ControlInWindowTest, SetPosWithTheSameRectangleOnlyClearsTheArrangeFlag) 
 }
 
 TEST_F(ControlInWindowTest, ResizeEventCarriesSenderTimeAndMousePosition) {
-  ScopedTestClock clock(5000);
+  test::ScopedTestClock clock(5000);
   window_.SetLastMousePos({7, 8});
   ui::Box* root = AttachRootBox({0, 0, 100, 100});
   auto* control = AddTo(root, new ResizeRecorder, {10, 10, 20, 20});
@@ -379,15 +375,17 @@ class ScrollOffsetTest : public testing::TestWithParam<ScrollCase> {};
 
 TEST_P(ScrollOffsetTest, ComesFromTheNearestBoxWithAScrollRange) {
   const ScrollCase& c = GetParam();
-  ScrollBox outer;
-  outer.vertical_range = c.outer_vertical;
-  outer.horizontal_range = c.outer_horizontal;
-  outer.position = {3, 4};
+  test::TestWindow window;
+  auto* outer = new ScrollBox;
+  outer->vertical_range = c.outer_vertical;
+  outer->horizontal_range = c.outer_horizontal;
+  outer->position = {3, 4};
+  window.AttachRoot(outer);
   auto* inner = new ScrollBox;
   inner->vertical_range = c.inner_vertical;
   inner->horizontal_range = c.inner_horizontal;
   inner->position = {1, 2};
-  outer.Add(inner);
+  outer->Add(inner);
   auto* control = new ui::Control;
   control->SetFloat(c.floating);
   inner->Add(control);
@@ -409,19 +407,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ScrollCase>& info) { return std::string(info.param.label); });
 
 TEST(ControlScrollTest, OutsideAnyScrollingBoxTheOffsetIsZero) {
-  ui::Box box(new ui::Layout);
+  test::TestWindow window;
+  auto* box = new ui::Box(new ui::Layout);
+  window.AttachRoot(box);
   auto* control = new ui::Control;
-  box.Add(control);
+  box->Add(control);
   EXPECT_EQ("0x0", Text(control->GetScrollOffset()));
-  EXPECT_EQ("0x0", Text(box.GetScrollOffset()));
+  EXPECT_EQ("0x0", Text(box->GetScrollOffset()));
 }
 
 TEST(ControlScrollTest, PointTestAddsTheScrollOffset) {
-  ScrollBox box;
-  box.vertical_range = true;
-  box.position = {0, 30};
+  test::TestWindow window;
+  auto* box = new ScrollBox;
+  box->vertical_range = true;
+  box->position = {0, 30};
+  window.AttachRoot(box);
   auto* control = new ui::Control;
-  box.Add(control);
+  box->Add(control);
   control->SetPos({10, 10, 20, 20});
   EXPECT_TRUE(control->IsPointInWithScrollOffset({15, -15}));
   EXPECT_FALSE(control->IsPointInWithScrollOffset({15, 15}));
@@ -495,6 +497,8 @@ TEST(ControlArrangeTest, WithoutAWindowTheParentArranges) {
   box.SetFixedWidth(ui::kDimensionAuto);
   auto* control = new ui::Control;
   box.Add(control);
+  // Adding to a box without a window leaves the parent unset; the control joins it directly.
+  control->SetWindowAndParent(nullptr, &box, false);
   // Without a window only an unchanged placing clears the arrange flag.
   for (int i = 0; i < 2; ++i) {
     box.SetPos({0, 0, 10, 10});

@@ -1,9 +1,10 @@
 #pragma once
 
-// Scopes that change a process-wide value of the framework for one test and put it back.
+// Scopes that change a process-wide value for one test and put it back.
 
 #include <string>
 
+#include "platform/win32/clock.h"
 #include "ui/core/current_channel.h"
 #include "ui/core/dpi_scale.h"
 #include "ui/core/global_manager.h"
@@ -28,6 +29,15 @@ class ScopedDpiScale {
  private:
   int old_scale_;
   bool old_aware_;
+};
+
+// The test clock, starting at `start`, in place of the real one.
+class ScopedTestClock {
+ public:
+  explicit ScopedTestClock(DWORD start) { InstallTestClock(start); }
+  ~ScopedTestClock() { RemoveTestClock(); }
+  ScopedTestClock(const ScopedTestClock&) = delete;
+  ScopedTestClock& operator=(const ScopedTestClock&) = delete;
 };
 
 class ScopedChannel {

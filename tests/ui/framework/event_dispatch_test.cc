@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/win32/clock.h"
 #include "platform/win32/cursor_api.h"
 #include "tests/support/test_window.h"
+#include "tests/ui/framework/core_test_scopes.h"
 #include "ui/framework/hbox.h"
 
 namespace {
@@ -69,6 +69,14 @@ class ProbeBox : public ui::HBox {
 
 bool Saw(const std::vector<EventType>& handled, EventType type) {
   return std::find(handled.begin(), handled.end(), type) != handled.end();
+}
+
+// Gives a tree its window: only children added to a box in a window know their parent, and
+// events bubble along those links.
+template <typename Root>
+Root* AttachTo(test::TestWindow& window, Root* root) {
+  window.AttachRoot(root);
+  return root;
 }
 
 std::string Joined(const Trace& trace) {
@@ -256,10 +264,11 @@ TEST(BoxDispatchTest, OwnHandlersThenBubbledHandlersForItsOwnEvents) {
 
 TEST(BoxDispatchTest, UnhandledEventsBubbleToEveryAncestorWithTheirSender) {
   Trace trace;
-  ProbeBox outer;
+  test::TestWindow window;
+  ProbeBox* outer = AttachTo(window, new ProbeBox);
   auto* inner = new ProbeBox;
   auto* child = new ProbeControl;
-  outer.Add(inner);
+  outer->Add(inner);
   inner->Add(child);
   std::vector<ui::Control*> senders;
   auto note_sender = [&senders](EventArgs* args) {
@@ -268,7 +277,7 @@ TEST(BoxDispatchTest, UnhandledEventsBubbleToEveryAncestorWithTheirSender) {
   };
   inner->AttachEvent(ui::kEventKeyDown, Note(trace, "inner own"));
   inner->AttachBubbledEvent(ui::kEventKeyDown, note_sender);
-  outer.AttachBubbledEvent(ui::kEventAll, note_sender, true);
+  outer->AttachBubbledEvent(ui::kEventAll, note_sender, true);
 
   child->SendEvent(ui::kEventKeyDown);
 
@@ -276,7 +285,7 @@ TEST(BoxDispatchTest, UnhandledEventsBubbleToEveryAncestorWithTheirSender) {
   EXPECT_EQ((std::vector<ui::Control*>{child, child}), senders);
   EXPECT_TRUE(Saw(child->handled, ui::kEventKeyDown));
   EXPECT_TRUE(Saw(inner->handled, ui::kEventKeyDown));
-  EXPECT_TRUE(Saw(outer.handled, ui::kEventKeyDown));
+  EXPECT_TRUE(Saw(outer->handled, ui::kEventKeyDown));
 }
 
 // Where in the dispatch the handler that deletes its control sits.
@@ -293,19 +302,20 @@ TEST(DispatchLifetimeTest, AHandlerThatDeletesItsControlEndsTheDispatch) {
     const DeleterList where = deleter_list;
     Trace trace;
     Trace parent_trace;
-    ProbeBox parent;
-    parent.trace = &parent_trace;
-    parent.SetDelayedDestroy(false);
-    parent.AttachBubbledEvent(ui::kEventAll, Note(parent_trace, "bubbled"));
-    parent.AttachBubbledEvent(ui::kEventAll, Note(parent_trace, "bubbledxml"), true);
+    test::TestWindow window;
+    ProbeBox* parent = AttachTo(window, new ProbeBox);
+    parent->trace = &parent_trace;
+    parent->SetDelayedDestroy(false);
+    parent->AttachBubbledEvent(ui::kEventAll, Note(parent_trace, "bubbled"));
+    parent->AttachBubbledEvent(ui::kEventAll, Note(parent_trace, "bubbledxml"), true);
     auto* before = new ui::Control;
     auto* doomed = new ProbeControl;
     auto* after = new ui::Control;
-    parent.Add(before);
-    parent.Add(doomed);
-    parent.Add(after);
-    auto remove_doomed = [&parent, doomed](EventArgs*) {
-      parent.Remove(doomed);
+    parent->Add(before);
+    parent->Add(doomed);
+    parent->Add(after);
+    auto remove_doomed = [parent, doomed](EventArgs*) {
+      parent->Remove(doomed);
       return true;
     };
     auto attach = [&](DeleterList list, EventType type, const std::string& name, bool xml) {
@@ -324,28 +334,29 @@ TEST(DispatchLifetimeTest, AHandlerThatDeletesItsControlEndsTheDispatch) {
 
     EXPECT_EQ(expected, Joined(trace));
     EXPECT_TRUE(parent_trace.empty()) << Joined(parent_trace);
-    ASSERT_EQ(2, parent.GetCount());
-    EXPECT_EQ(before, parent.GetItemAt(0));
-    EXPECT_EQ(after, parent.GetItemAt(1));
+    ASSERT_EQ(2, parent->GetCount());
+    EXPECT_EQ(before, parent->GetItemAt(0));
+    EXPECT_EQ(after, parent->GetItemAt(1));
   }
 }
 
 TEST(DispatchLifetimeTest, ABubbledHandlerThatDeletesItsBoxStopsTheEventThere) {
   Trace outer_trace;
-  ProbeBox outer;
-  outer.trace = &outer_trace;
-  outer.SetDelayedDestroy(false);
-  outer.AttachBubbledEvent(ui::kEventAll, Note(outer_trace, "bubbled"));
+  test::TestWindow window;
+  ProbeBox* outer = AttachTo(window, new ProbeBox);
+  outer->trace = &outer_trace;
+  outer->SetDelayedDestroy(false);
+  outer->AttachBubbledEvent(ui::kEventAll, Note(outer_trace, "bubbled"));
   auto* sibling = new ui::Control;
   auto* inner = new ui::HBox;
-  outer.Add(sibling);
-  outer.Add(inner);
+  outer->Add(sibling);
+  outer->Add(inner);
   auto* child = new ui::Control;
   inner->Add(child);
   inner->Add(new ui::Control);
   int after_delete = 0;
-  inner->AttachBubbledEvent(ui::kEventButtonDown, [&outer, inner](EventArgs*) {
-    outer.Remove(inner);
+  inner->AttachBubbledEvent(ui::kEventButtonDown, [outer, inner](EventArgs*) {
+    outer->Remove(inner);
     return true;
   });
   inner->AttachBubbledEvent(ui::kEventButtonDown, [&after_delete](EventArgs*) {
@@ -358,19 +369,12 @@ TEST(DispatchLifetimeTest, ABubbledHandlerThatDeletesItsBoxStopsTheEventThere) {
 
   EXPECT_EQ(0, after_delete);
   EXPECT_TRUE(outer_trace.empty()) << Joined(outer_trace);
-  ASSERT_EQ(1, outer.GetCount());
-  EXPECT_EQ(sibling, outer.GetItemAt(0));
+  ASSERT_EQ(1, outer->GetCount());
+  EXPECT_EQ(sibling, outer->GetItemAt(0));
 }
 
-// Restores the clocks.
-class TestClockScope {
- public:
-  explicit TestClockScope(DWORD start) { InstallTestClock(start); }
-  ~TestClockScope() { RemoveTestClock(); }
-};
-
 TEST(SendEventTest, AZeroPointBecomesTheWindowsLastMousePosition) {
-  TestClockScope clock(4321);
+  test::ScopedTestClock clock(4321);
   test::TestWindow window;
   auto* root = new ui::Control;
   window.AttachRoot(root);
@@ -414,11 +418,12 @@ TEST(SendEventTest, AControlWithoutAWindowKeepsTheZeroPoint) {
 }
 
 TEST(DefaultHandlingTest, AMouseDisabledControlPassesMouseEventsToItsParent) {
-  ProbeBox parent;
+  test::TestWindow window;
+  ProbeBox* parent = AttachTo(window, new ProbeBox);
   auto* child = new ProbeControl;
-  parent.Add(child);
+  parent->Add(child);
   std::vector<EventArgs> bubbled;
-  parent.AttachBubbledEvent(ui::kEventButtonDown, [&bubbled](EventArgs* args) {
+  parent->AttachBubbledEvent(ui::kEventButtonDown, [&bubbled](EventArgs* args) {
     bubbled.push_back(*args);
     return true;
   });
@@ -428,7 +433,7 @@ TEST(DefaultHandlingTest, AMouseDisabledControlPassesMouseEventsToItsParent) {
   EXPECT_EQ(ui::kControlStatePushed, child->GetState());
 
   auto* deaf = new ProbeControl;
-  parent.Add(deaf);
+  parent->Add(deaf);
   deaf->SetMouseEnabled(false);
   deaf->SendEvent(ui::kEventButtonDown);
   ASSERT_EQ(1u, bubbled.size());
@@ -436,14 +441,15 @@ TEST(DefaultHandlingTest, AMouseDisabledControlPassesMouseEventsToItsParent) {
   EXPECT_EQ(ui::kEventButtonDown, bubbled[0].Type);
   EXPECT_EQ(ui::kControlStateNormal, deaf->GetState());
   EXPECT_FALSE(deaf->IsMouseDown());
-  EXPECT_EQ(ui::kControlStatePushed, parent.GetState()) << "the parent takes the press";
+  EXPECT_EQ(ui::kControlStatePushed, parent->GetState()) << "the parent takes the press";
 }
 
 TEST(DefaultHandlingTest, FocusEventsChangeAnEnabledControlAndAreAlwaysTaken) {
   for (bool enabled : {true, false}) {
-    ProbeBox parent;
+    test::TestWindow window;
+    ProbeBox* parent = AttachTo(window, new ProbeBox);
     auto* control = new ProbeControl;
-    parent.Add(control);
+    parent->Add(control);
     control->SetEnabled(enabled);
     const ui::ControlStateType state_before = control->GetState();
 
@@ -462,7 +468,7 @@ TEST(DefaultHandlingTest, FocusEventsChangeAnEnabledControlAndAreAlwaysTaken) {
     EXPECT_EQ(enabled ? ui::kControlStateNormal : state_before, control->GetState());
     EXPECT_EQ(0, control->GetHotAlpha());
     EXPECT_FALSE(control->IsFocused());
-    EXPECT_TRUE(parent.handled.empty()) << "enabled " << enabled;
+    EXPECT_TRUE(parent->handled.empty()) << "enabled " << enabled;
   }
 }
 
@@ -492,9 +498,10 @@ TEST(DefaultHandlingTest, SetCursorShowsTheCursorOfTheControlsType) {
       {-1, true, nullptr},
   };
   for (const Case& c : cases) {
-    ProbeBox parent;
+    test::TestWindow window;
+    ProbeBox* parent = AttachTo(window, new ProbeBox);
     auto* control = new ProbeControl;
-    parent.Add(control);
+    parent->Add(control);
     control->cursor_type = c.type;
     control->SetEnabled(c.enabled);
     SetCursor(nullptr);
@@ -503,7 +510,7 @@ TEST(DefaultHandlingTest, SetCursorShowsTheCursorOfTheControlsType) {
 
     HCURSOR expected = LoadCursorW(nullptr, c.cursor ? c.cursor : IDC_ARROW);
     EXPECT_EQ(expected, GetCursor()) << "type " << c.type << " enabled " << c.enabled;
-    EXPECT_EQ(c.cursor == nullptr, Saw(parent.handled, ui::kEventSetCursor)) << "type " << c.type;
+    EXPECT_EQ(c.cursor == nullptr, Saw(parent->handled, ui::kEventSetCursor)) << "type " << c.type;
   }
 }
 
@@ -682,10 +689,12 @@ constexpr POINT kOutside = {100, 20};
 
 void RunPressCases(const std::vector<PressCase>& cases) {
   for (const PressCase& c : cases) {
-    ProbeBox parent;
+    test::TestWindow window;
+    ProbeBox* parent = AttachTo(window, new ProbeBox);
     auto* control = new ProbeControl;
-    parent.Add(control);
+    parent->Add(control);
     control->SetPos({10, 10, 60, 40});
+    parent->handled.clear();  // the resize event went up
     if (c.down) {
       control->SendEvent(*c.down, 0, 0, 0, kInside);
       EXPECT_EQ(ui::kControlStatePushed, control->GetState()) << c.name;
@@ -696,7 +705,7 @@ void RunPressCases(const std::vector<PressCase>& cases) {
     EXPECT_EQ(c.hot_alpha, control->GetHotAlpha()) << c.name;
     EXPECT_EQ(c.activations, control->activations) << c.name;
     EXPECT_FALSE(control->IsMouseDown()) << c.name;
-    EXPECT_TRUE(parent.handled.empty()) << c.name << ": presses and releases are taken";
+    EXPECT_TRUE(parent->handled.empty()) << c.name << ": presses and releases are taken";
   }
 }
 
@@ -722,27 +731,29 @@ TEST(PressTest, AReleaseOutsideOrWithoutAPressDoesNotActivate) {
 }
 
 TEST(PressTest, PointerPressesGoToTheParentWithoutReceivePointer) {
-  ProbeBox parent;
+  test::TestWindow window;
+  ProbeBox* parent = AttachTo(window, new ProbeBox);
   auto* control = new ProbeControl;
-  parent.Add(control);
+  parent->Add(control);
   control->SetReceivePointerMsg(false);
   control->SendEvent(ui::kEventPointerDown);
   control->SendEvent(ui::kEventPointerUp);
   EXPECT_EQ(ui::kControlStateNormal, control->GetState());
-  EXPECT_TRUE(Saw(parent.handled, ui::kEventPointerDown));
-  EXPECT_TRUE(Saw(parent.handled, ui::kEventPointerUp));
+  EXPECT_TRUE(Saw(parent->handled, ui::kEventPointerDown));
+  EXPECT_TRUE(Saw(parent->handled, ui::kEventPointerUp));
 }
 
 TEST(PressTest, ADisabledControlIgnoresAPressButTakesIt) {
-  ProbeBox parent;
+  test::TestWindow window;
+  ProbeBox* parent = AttachTo(window, new ProbeBox);
   auto* control = new ProbeControl;
-  parent.Add(control);
+  parent->Add(control);
   control->SetEnabled(false);
   const ui::ControlStateType state_before = control->GetState();
   control->SendEvent(ui::kEventButtonDown);
   EXPECT_EQ(state_before, control->GetState());
   EXPECT_FALSE(control->IsMouseDown());
-  EXPECT_TRUE(parent.handled.empty());
+  EXPECT_TRUE(parent->handled.empty());
 }
 
 }  // namespace

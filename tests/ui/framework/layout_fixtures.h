@@ -1,37 +1,15 @@
 #pragma once
 
 // Small controls and helpers for the box and layout tests: children of a given size, a control
-// that reports its deletion, the display scale held for one test.
+// that reports its deletion.
 
 #include <array>
 #include <memory>
 #include <vector>
 
-#include "ui/core/dpi_scale.h"
 #include "ui/framework/control.h"
 
 namespace layout_test {
-
-// Sets the display scale for one test and puts the previous one back.
-class ScopedDpiScale {
- public:
-  ScopedDpiScale(int scale, bool aware)
-      : saved_scale_(ui::DpiScale::GetInstance().scale),
-        saved_aware_(ui::DpiScale::GetInstance().aware) {
-    ui::DpiScale::GetInstance().scale = scale;
-    ui::DpiScale::GetInstance().aware = aware;
-  }
-  ~ScopedDpiScale() {
-    ui::DpiScale::GetInstance().scale = saved_scale_;
-    ui::DpiScale::GetInstance().aware = saved_aware_;
-  }
-  ScopedDpiScale(const ScopedDpiScale&) = delete;
-  ScopedDpiScale& operator=(const ScopedDpiScale&) = delete;
-
- private:
-  int saved_scale_;
-  bool saved_aware_;
-};
 
 inline std::array<int, 4> Edges(const RECT& rect) {
   return {static_cast<int>(rect.left), static_cast<int>(rect.top), static_cast<int>(rect.right),

@@ -7,6 +7,7 @@
 
 #include "tests/support/case_name.h"
 #include "tests/support/test_window.h"
+#include "tests/ui/framework/core_test_scopes.h"
 #include "tests/ui/framework/layout_fixtures.h"
 #include "ui/framework/hlayout.h"
 #include "ui/framework/tile_box.h"
@@ -19,8 +20,8 @@ namespace {
 using layout_test::Children;
 using layout_test::Edges;
 using layout_test::NewSized;
-using layout_test::ScopedDpiScale;
 using layout_test::SetSize;
+using test::ScopedDpiScale;
 
 // Stacking along one axis: the same cases hold for the vertical layout's heights and the
 // horizontal layout's widths.

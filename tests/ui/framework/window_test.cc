@@ -407,6 +407,7 @@ TEST_F(TabTest, DisabledAndHiddenControlsAreSkipped) {
   EXPECT_EQ((std::vector<Control*>{second_, first_}), Walk(true, 2));
   third_->SetEnabled(true);
   second_->SetVisible(false);
+  window_.SetArrange(false);  // hiding re-arranges, which the next paint does before any Tab
   EXPECT_EQ((std::vector<Control*>{third_, first_}), Walk(true, 2));
 }
 
