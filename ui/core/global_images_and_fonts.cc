@@ -1,25 +1,8 @@
 #include "ui/core/global_manager.h"
-#include "ui/core/image_info.h"
 
 namespace ui {
 
 FontRecord::~FontRecord() = default;
-
-HBITMAP ImageInfo::GetHBitmap(int frame) const {
-  if (frame < 0 || frame >= GetFrameCount())
-    return nullptr;
-  return frames[frame];
-}
-
-Gdiplus::Image* ImageInfo::GetGdiplusImage(int /*frame*/) const {
-  return nullptr;
-}
-
-int ImageInfo::GetFrameDelay(int frame) const {
-  if (frame < 0 || frame >= static_cast<int>(frame_delays.size()))
-    return 0;
-  return frame_delays[frame];
-}
 
 HFONT GlobalManager::AddFont(const std::wstring& /*id*/,
                              const std::wstring& /*face*/,
