@@ -20,14 +20,4 @@ FontRecord* GlobalManager::GetFont(const std::wstring& /*id*/) {
 
 void GlobalManager::RemoveAllFonts() {}
 
-std::shared_ptr<ImageInfo> GlobalManager::GetImage(const std::wstring& /*path*/) {
-  return nullptr;
-}
-
-std::shared_ptr<ImageInfo> GlobalManager::GetCachedImage(const std::wstring& /*path*/) {
-  return nullptr;
-}
-
-void GlobalManager::RemoveAllImages() {}
-
 }  // namespace ui
