@@ -86,6 +86,9 @@ class GlobalManager {
   static std::shared_ptr<ImageInfo> GetImage(const std::wstring& path);
   // Only an image that is cached and alive; never loads.
   static std::shared_ptr<ImageInfo> GetCachedImage(const std::wstring& path);
+  // The deleter of every cached image: drops the image's cache entry unless a newer image has
+  // taken its key, then deletes it.
+  static void OnImageInfoDestroy(ImageInfo* image);
   static void RemoveAllImages();
 };
 

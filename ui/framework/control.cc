@@ -1,6 +1,7 @@
 #include "ui/framework/control.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/code_page_conversion.h"
 #include "base/file_path.h"
@@ -310,8 +311,11 @@ void Control::AttachCachedImages() {
     return;
   if (background_image_.file_name.empty())
     return;
-  // The image cache hands out what it still holds for ResolveImagePath(file_name, false); until
-  // there is one, nothing is attached.
+  std::wstring path = ResolveImagePath(background_image_.file_name, false);
+  if (background_image_.image_info && background_image_.image_info->path == path)
+    return;
+  if (std::shared_ptr<ImageInfo> cached = GlobalManager::GetCachedImage(path))
+    background_image_.image_info = std::move(cached);
 }
 
 void Control::DetachImages() {
@@ -360,9 +364,7 @@ void Control::SetChannel(const std::wstring& text) {
 void Control::LoadImageInfo(Image& image) const {
   if (image.image_info)
     return;
-  // The image cache decodes the file at this path into image.image_info; until there is one,
-  // images stay without it and draw nothing.
-  [[maybe_unused]] std::wstring path = ResolveImagePath(image.file_name, adapt_language_);
+  image.image_info = GlobalManager::GetImage(ResolveImagePath(image.file_name, adapt_language_));
 }
 
 std::wstring Control::ResolveImagePath(const std::wstring& file_name, bool with_language) const {
