@@ -600,7 +600,8 @@ Status GraphicsPath::AddCurvePoints(const PointF* points, INT count, double tens
 }
 
 Status GraphicsPath::AppendCairoFigures(const std::function<Status(cairo_t*)>& append) {
-  cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+  // Unbounded, so that no glyph falls outside the clip and is left out of the path.
+  cairo_surface_t* scratch = cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr);
   cairo_t* cr = cairo_create(scratch);
   cairo_surface_destroy(scratch);
   Status status = append(cr);
@@ -677,7 +678,8 @@ bool GraphicsPath::ComputeBounds(const Matrix* matrix,
 }
 
 cairo_t* GraphicsPath::NewHitTestContext() const {
-  cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+  // Unbounded, so that no glyph falls outside the clip and is left out of the path.
+  cairo_surface_t* scratch = cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr);
   cairo_t* cr = cairo_create(scratch);
   cairo_surface_destroy(scratch);
   AppendTo(cr);
