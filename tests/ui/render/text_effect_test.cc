@@ -331,13 +331,17 @@ TEST_F(TextEffectDrawTest, ANewTextIsSplitAgainAndARejectedOneDrawsNothing) {
   TextEffect_GdiPlus effect;
   effect.SetLayoutMode(1);
   Draw(effect, L"ab");
+  std::vector<DWORD> two_runs = Pixels();
   int two = InkOf().width();
   Draw(effect, L"abcd");
   EXPECT_GT(InkOf().width(), two);
+  Draw(effect, L"ab");
+  EXPECT_EQ(Pixels(), two_runs);
   EXPECT_EQ(Draw(effect, L""), Gdiplus::Ok);
   EXPECT_EQ(InkOf().pixels, 0);
+  // The text before the rejected one is split again, not taken for cached.
   Draw(effect, L"ab");
-  EXPECT_EQ(InkOf().width(), two);
+  EXPECT_EQ(Pixels(), two_runs);
 }
 
 TEST_F(TextEffectDrawTest, AnOutlineWidensTheInkWidestPenTakingTheLastColour) {
