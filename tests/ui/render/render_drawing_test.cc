@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "launcher/system/ui_font_faces.h"
 #include "platform/gdi/gdi_api.h"
@@ -15,6 +18,7 @@
 #include "ui/core/font_record.h"
 #include "ui/core/global_manager.h"
 #include "ui/render/render_context_gdiplus.h"
+#include "ui/render/text_effect.h"
 
 namespace {
 
@@ -410,6 +414,63 @@ TEST_F(TextTest, NoTextOrNoFontDrawsNothing) {
   context.DrawText({0, 0, 80, 60}, L"HH", 0xFF000000, L"missing", 0);
   context.DrawTextWithEffect({0, 0, 80, 60}, L"HH", 0xFF000000, L"big", 0, nullptr);
   EXPECT_TRUE(InkedPixels(context).empty());
+}
+
+// Keeps what the context hands a text effect.
+class RecordingEffect : public ui::ITextEffect {
+ public:
+  void SetTextGradient(DWORD, DWORD, float, float) override {}
+  void SetOutlineGradient(DWORD, DWORD, int, bool) override {}
+  void SetLayoutMode(int) override {}
+  int GetLayoutMode() const override { return 0; }
+  int DrawText(const RECT& rect,
+               const std::wstring& text,
+               DWORD color,
+               Gdiplus::Graphics* graphics,
+               Gdiplus::Font* font,
+               Gdiplus::StringFormat* format) override {
+    ++calls;
+    drawn_rect = rect;
+    drawn_text = text;
+    drawn_color = color;
+    drawn_font = font;
+    format_flags = format ? format->GetFormatFlags() : -1;
+    alignment = format ? format->GetAlignment() : Gdiplus::StringAlignmentNear;
+    interpolation = graphics ? graphics->GetInterpolationMode() : Gdiplus::InterpolationModeInvalid;
+    return 0;
+  }
+
+  int calls = 0;
+  RECT drawn_rect{};
+  std::wstring drawn_text;
+  DWORD drawn_color = 0;
+  Gdiplus::Font* drawn_font = nullptr;
+  INT format_flags = 0;
+  Gdiplus::StringAlignment alignment = Gdiplus::StringAlignmentNear;
+  Gdiplus::InterpolationMode interpolation = Gdiplus::InterpolationModeInvalid;
+};
+
+TEST_F(TextTest, TheEffectDrawsWithTheFontTheFlagsAndTheColourUnchanged) {
+  for (bool anti_alias : {false, true}) {
+    text_anti_alias_enabled = anti_alias;
+    ui::RenderContext_GdiPlus context;
+    ASSERT_TRUE(context.Resize(80, 60));
+    RecordingEffect effect;
+    context.DrawTextWithEffect({1, 2, 70, 50}, L"Hi", 0x80112233, L"big",
+                               ui::DT_CENTER | ui::DT_SINGLELINE, &effect, true);
+    context.DrawTextWithEffect({1, 2, 70, 50}, L"", 0x80112233, L"big", 0, &effect);
+    context.DrawTextWithEffect({1, 2, 70, 50}, L"Hi", 0x80112233, L"missing", 0, &effect);
+    ASSERT_EQ(effect.calls, 1);
+    EXPECT_EQ(effect.drawn_rect.right, 70);
+    EXPECT_EQ(effect.drawn_text, L"Hi");
+    EXPECT_EQ(effect.drawn_color, 0x80112233u);
+    EXPECT_EQ(effect.drawn_font, ui::GlobalManager::GetFont(L"big")->gdiplus_font);
+    EXPECT_EQ(effect.format_flags,
+              Gdiplus::StringFormatFlagsNoWrap | Gdiplus::StringFormatFlagsLineLimit);
+    EXPECT_EQ(effect.alignment, Gdiplus::StringAlignmentCenter);
+    if (anti_alias)
+      EXPECT_EQ(effect.interpolation, Gdiplus::InterpolationModeHighQualityBicubic);
+  }
 }
 
 TEST_F(TextTest, TheFlagsPlaceTheText) {
