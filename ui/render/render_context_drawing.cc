@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "launcher/system/ui_font_faces.h"
@@ -37,51 +38,50 @@ struct ImagePiece {
   RECT source;
 };
 
-struct NineGrid {
-  ImagePiece middle;
-  // In drawing order after the middle; `present` is false for a border of width 0.
-  ImagePiece borders[8];
-  bool present[8];
+enum class Band { kNear, kMiddle, kFar };
+
+struct Extent {
+  LONG start;
+  LONG end;
 };
 
-NineGrid LayOutNineGrid(const RECT& dest, const RECT& src, const RECT& corner) {
-  RECT dc = corner;
-  DpiScale::GetInstance().ScaleRect(dc);
-  NineGrid grid{};
-  grid.middle = {
-      {dest.left + dc.left, dest.top + dc.top, dest.right - dc.right, dest.bottom - dc.bottom},
-      {src.left + corner.left, src.top + corner.top, src.right - corner.right,
-       src.bottom - corner.bottom}};
-  // top-left, top, top-right, left, right, bottom-left, bottom, bottom-right
-  grid.borders[0] = {{dest.left, dest.top, dest.left + dc.left, dest.top + dc.top},
-                     {src.left, src.top, src.left + corner.left, src.top + corner.top}};
-  grid.present[0] = corner.left > 0 && corner.top > 0;
-  grid.borders[1] = {
-      {dest.left + dc.left, dest.top, dest.right - dc.right, dest.top + dc.top},
-      {src.left + corner.left, src.top, src.right - corner.right, src.top + corner.top}};
-  grid.present[1] = corner.top > 0;
-  grid.borders[2] = {{dest.right - dc.right, dest.top, dest.right, dest.top + dc.top},
-                     {src.right - corner.right, src.top, src.right, src.top + corner.top}};
-  grid.present[2] = corner.right > 0 && corner.top > 0;
-  grid.borders[3] = {
-      {dest.left, dest.top + dc.top, dest.left + dc.left, dest.bottom - dc.bottom},
-      {src.left, src.top + corner.top, src.left + corner.left, src.bottom - corner.bottom}};
-  grid.present[3] = corner.left > 0;
-  grid.borders[4] = {
-      {dest.right - dc.right, dest.top + dc.top, dest.right, dest.bottom - dc.bottom},
-      {src.right - corner.right, src.top + corner.top, src.right, src.bottom - corner.bottom}};
-  grid.present[4] = corner.right > 0;
-  grid.borders[5] = {{dest.left, dest.bottom - dc.bottom, dest.left + dc.left, dest.bottom},
-                     {src.left, src.bottom - corner.bottom, src.left + corner.left, src.bottom}};
-  grid.present[5] = corner.left > 0 && corner.bottom > 0;
-  grid.borders[6] = {
-      {dest.left + dc.left, dest.bottom - dc.bottom, dest.right - dc.right, dest.bottom},
-      {src.left + corner.left, src.bottom - corner.bottom, src.right - corner.right, src.bottom}};
-  grid.present[6] = corner.bottom > 0;
-  grid.borders[7] = {{dest.right - dc.right, dest.bottom - dc.bottom, dest.right, dest.bottom},
-                     {src.right - corner.right, src.bottom - corner.bottom, src.right, src.bottom}};
-  grid.present[7] = corner.right > 0 && corner.bottom > 0;
-  return grid;
+// One band of an axis from its two edges and the border widths at them.
+Extent BandOf(Band band, LONG start, LONG end, LONG near_border, LONG far_border) {
+  if (band == Band::kNear)
+    return {start, start + near_border};
+  if (band == Band::kFar)
+    return {end - far_border, end};
+  return {start + near_border, end - far_border};
+}
+
+// A border band exists only where its border has a width.
+bool BandPresent(Band band, LONG near_border, LONG far_border) {
+  if (band == Band::kNear)
+    return near_border > 0;
+  if (band == Band::kFar)
+    return far_border > 0;
+  return true;
+}
+
+// The eight borders in drawing order: the top row, the two sides, the bottom row.
+constexpr std::pair<Band, Band> kBorderBands[] = {
+    {Band::kNear, Band::kNear},   {Band::kMiddle, Band::kNear}, {Band::kFar, Band::kNear},
+    {Band::kNear, Band::kMiddle}, {Band::kFar, Band::kMiddle},  {Band::kNear, Band::kFar},
+    {Band::kMiddle, Band::kFar},  {Band::kFar, Band::kFar},
+};
+
+// Destination borders are the corner scaled for the display; source borders stay unscaled.
+ImagePiece PieceOf(Band column,
+                   Band row,
+                   const RECT& dest,
+                   const RECT& src,
+                   const RECT& corner,
+                   const RECT& dest_corner) {
+  Extent dx = BandOf(column, dest.left, dest.right, dest_corner.left, dest_corner.right);
+  Extent dy = BandOf(row, dest.top, dest.bottom, dest_corner.top, dest_corner.bottom);
+  Extent sx = BandOf(column, src.left, src.right, corner.left, corner.right);
+  Extent sy = BandOf(row, src.top, src.bottom, corner.top, corner.bottom);
+  return {{dx.start, dy.start, dx.end, dy.end}, {sx.start, sy.start, sx.end, sy.end}};
 }
 
 // One axis of the middle: the destination spans and the source spans they take.
@@ -109,6 +109,30 @@ std::vector<Span> AxisSpans(LONG dest_start,
 }
 
 template <typename DrawPiece>
+void DrawMiddle(const RECT& paint,
+                const ImagePiece& middle,
+                const RECT& source,
+                const RECT& corner,
+                bool xtiled,
+                bool ytiled,
+                DrawPiece draw_piece) {
+  LONG tile_width = source.right - source.left - corner.left - corner.right;
+  LONG tile_height = source.bottom - source.top - corner.top - corner.bottom;
+  std::vector<Span> columns =
+      AxisSpans(middle.dest.left, middle.dest.right, middle.source.left, tile_width, xtiled);
+  std::vector<Span> rows =
+      AxisSpans(middle.dest.top, middle.dest.bottom, middle.source.top, tile_height, ytiled);
+  for (const Span& row : rows) {
+    for (const Span& column : columns) {
+      ImagePiece piece{{column.dest_start, row.dest_start, column.dest_end, row.dest_end},
+                       {column.source_start, row.source_start, column.source_end, row.source_end}};
+      if (Intersects(piece.dest, paint))
+        draw_piece(piece);
+    }
+  }
+}
+
+template <typename DrawPiece>
 void DrawNineGrid(const RECT& paint,
                   const RECT& dest,
                   const RECT& source,
@@ -116,28 +140,18 @@ void DrawNineGrid(const RECT& paint,
                   bool xtiled,
                   bool ytiled,
                   DrawPiece draw_piece) {
-  NineGrid grid = LayOutNineGrid(dest, source, corner);
-  const ImagePiece& middle = grid.middle;
-  if (Intersects(middle.dest, paint)) {
-    LONG tile_width = source.right - source.left - corner.left - corner.right;
-    LONG tile_height = source.bottom - source.top - corner.top - corner.bottom;
-    std::vector<Span> columns =
-        AxisSpans(middle.dest.left, middle.dest.right, middle.source.left, tile_width, xtiled);
-    std::vector<Span> rows =
-        AxisSpans(middle.dest.top, middle.dest.bottom, middle.source.top, tile_height, ytiled);
-    for (const Span& row : rows) {
-      for (const Span& column : columns) {
-        ImagePiece piece{
-            {column.dest_start, row.dest_start, column.dest_end, row.dest_end},
-            {column.source_start, row.source_start, column.source_end, row.source_end}};
-        if (Intersects(piece.dest, paint))
-          draw_piece(piece);
-      }
-    }
-  }
-  for (int i = 0; i < 8; ++i) {
-    if (grid.present[i] && Intersects(grid.borders[i].dest, paint))
-      draw_piece(grid.borders[i]);
+  RECT dest_corner = corner;
+  DpiScale::GetInstance().ScaleRect(dest_corner);
+  ImagePiece middle = PieceOf(Band::kMiddle, Band::kMiddle, dest, source, corner, dest_corner);
+  if (Intersects(middle.dest, paint))
+    DrawMiddle(paint, middle, source, corner, xtiled, ytiled, draw_piece);
+  for (const auto& [column, row] : kBorderBands) {
+    if (!BandPresent(column, corner.left, corner.right) ||
+        !BandPresent(row, corner.top, corner.bottom))
+      continue;
+    ImagePiece piece = PieceOf(column, row, dest, source, corner, dest_corner);
+    if (Intersects(piece.dest, paint))
+      draw_piece(piece);
   }
 }
 
