@@ -468,8 +468,9 @@ TEST_F(TextTest, TheEffectDrawsWithTheFontTheFlagsAndTheColourUnchanged) {
     EXPECT_EQ(effect.format_flags,
               Gdiplus::StringFormatFlagsNoWrap | Gdiplus::StringFormatFlagsLineLimit);
     EXPECT_EQ(effect.alignment, Gdiplus::StringAlignmentCenter);
-    if (anti_alias)
+    if (anti_alias) {
       EXPECT_EQ(effect.interpolation, Gdiplus::InterpolationModeHighQualityBicubic);
+    }
   }
 }
 
