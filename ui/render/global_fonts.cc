@@ -1,7 +1,6 @@
 #include "ui/render/global_fonts.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -10,6 +9,7 @@
 
 #include "platform/gdiplus/font.h"
 #include "platform/gdiplus/font_family.h"
+#include "platform/gdiplus/graphics.h"
 #include "platform/win32/arithmetic_api.h"
 #include "ui/core/dpi_scale.h"
 #include "ui/core/font_record.h"
@@ -148,23 +148,10 @@ bool MakeFonts(const LOGFONTW& logfont, MadeFonts& made) {
   return false;
 }
 
-// GDI+ reads a font's logical font back through a graphics on the memory DC
-// (Font::GetLogFontW). That completes with the Graphics class, which is not built yet; until
-// then the font is asked for the same fields one by one: family name, pixel size and style.
+// GDI+ gives a font's logical font only through a graphics; the memory DC's serves.
 bool ReadLogFontBack(const Gdiplus::Font& font, LOGFONTW& logfont) {
-  Gdiplus::FontFamily family;
-  if (font.GetFamily(&family) != Gdiplus::Ok)
-    return false;
-  logfont = LOGFONTW{};
-  if (family.GetFamilyName(logfont.lfFaceName) != Gdiplus::Ok)
-    return false;
-  logfont.lfHeight = static_cast<LONG>(-std::max(1L, std::lround(font.GetPixelSize())));
-  INT style = font.GetStyle();
-  logfont.lfWeight = (style & Gdiplus::FontStyleBold) ? kBoldWeightIncrease : FW_NORMAL;
-  logfont.lfItalic = (style & Gdiplus::FontStyleItalic) ? 1 : 0;
-  logfont.lfUnderline = (style & Gdiplus::FontStyleUnderline) ? 1 : 0;
-  logfont.lfCharSet = DEFAULT_CHARSET;
-  return true;
+  Gdiplus::Graphics graphics(MemoryDc());
+  return font.GetLogFontW(&graphics, &logfont) == Gdiplus::Ok;
 }
 
 INT FallbackStyle(bool bold, bool underline, bool italic) {
