@@ -210,6 +210,20 @@ TEST_F(ControlAnimationTest, HidingStopsEndlessPlayAndAPaintOfTheShownControlSta
   }
 }
 
+TEST_F(ControlAnimationTest, ReplacingAPlayingBackgroundStopsItsTimer) {
+  dir_.WriteFile("two.gif", AnimatedGif({5, 5}));
+  ui::Control control;
+  ShowBackground(control, L"file='three.gif'");
+  PaintedImages(control);
+  EXPECT_TRUE(control.GetBkImage().playing);
+
+  ShowBackground(control, L"file='two.gif'");
+  Settle(50);
+  EXPECT_FALSE(control.GetBkImage().playing) << "only a paint starts the new one";
+  EXPECT_THAT(PaintedImages(control), IsEmpty());
+  EXPECT_THAT(PaintedImages(control), ElementsAre("frame0"));
+}
+
 TEST_F(ControlAnimationTest, EachFrameWaitsItsOwnDelayWithShortDelaysSlowedDown) {
   // 20 ms and 40 ms are slowed to 100 ms and 50 ms.
   dir_.WriteFile("delays.gif", AnimatedGif({2, 4, 4, 7}));
