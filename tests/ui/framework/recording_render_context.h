@@ -59,9 +59,21 @@ class RenderJournal {
     return found == dc_names_.end() ? "unknown-dc" : found->second;
   }
 
+  // Shown in place of "image" where the GDI+ image is drawn, so a test can tell frames apart.
+  void NameImage(const Gdiplus::Image* image, const std::string& name) {
+    image_names_[image] = name;
+  }
+  std::string ImageName(const Gdiplus::Image* image) const {
+    if (!image)
+      return "null";
+    auto found = image_names_.find(image);
+    return found == image_names_.end() ? "image" : found->second;
+  }
+
  private:
   std::vector<std::string> lines_;
   std::map<HDC, std::string> dc_names_;
+  std::map<const Gdiplus::Image*, std::string> image_names_;
 };
 
 class RecordingRenderContext : public ui::IRenderContext {
@@ -205,7 +217,7 @@ class RecordingRenderContext : public ui::IRenderContext {
                         BYTE fade,
                         bool xtiled,
                         bool ytiled) override {
-    Record("DrawImageGdiPlus " + Text(paint) + " " + (image ? "image" : "null") + " " +
+    Record("DrawImageGdiPlus " + Text(paint) + " " + journal_->ImageName(image) + " " +
            ImageArguments(dest, source, corner, fade, xtiled, ytiled));
   }
   void DrawColorByName(const RECT& rect, const std::wstring& name, BYTE alpha) override {
