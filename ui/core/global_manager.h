@@ -6,6 +6,7 @@
 // framework.
 // Lives on the UI thread.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,8 +16,12 @@
 
 namespace ui {
 
+class Control;
 class IRenderFactory;
 class ImageInfo;
+
+// Makes a control for a skin element name the builder does not know; null when it does not either.
+using CreateControlCallback = std::function<Control*(const std::wstring& name)>;
 
 class GlobalManager {
  public:
@@ -55,6 +60,10 @@ class GlobalManager {
   static std::wstring GetClassAttributes(const std::wstring& name);
   static void AddClass(const std::wstring& name, const std::wstring& attributes);
   static void RemoveAllClasses();
+
+  // Asked before a window's own callback; empty unless set.
+  static void SetCreateControlCallback(const CreateControlCallback& callback);
+  static const CreateControlCallback& GetCreateControlCallback();
 
   // The one render factory; the framework's render library provides it.
   static IRenderFactory* GetRenderFactory();

@@ -21,6 +21,11 @@ std::map<std::wstring, std::wstring>& Classes() {
   return classes;
 }
 
+CreateControlCallback& GlobalCreateControlCallback() {
+  static CreateControlCallback callback;
+  return callback;
+}
+
 }  // namespace
 
 const std::wstring& GlobalManager::GetLanguage() {
@@ -50,6 +55,14 @@ std::wstring GlobalManager::GetClassAttributes(const std::wstring& name) {
 
 void GlobalManager::AddClass(const std::wstring& name, const std::wstring& attributes) {
   Classes()[name] = attributes;
+}
+
+void GlobalManager::SetCreateControlCallback(const CreateControlCallback& callback) {
+  GlobalCreateControlCallback() = callback;
+}
+
+const CreateControlCallback& GlobalManager::GetCreateControlCallback() {
+  return GlobalCreateControlCallback();
 }
 
 void GlobalManager::RemoveAllClasses() {
