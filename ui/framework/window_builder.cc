@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "base/string_util.h"
+#include "ui/core/default_text_colors.h"
 #include "ui/core/xml_markup_node.h"
 #include "ui/framework/box.h"
 #include "ui/framework/control.h"
@@ -126,6 +127,21 @@ void AddTextColorElement(const XmlMarkupNode& node) {
   GlobalManager::AddTextColor(name, argb);
 }
 
+void ApplyGlobalAttribute(const std::wstring& name, const std::wstring& value) {
+  if (name == L"disabledfontcolor") {
+    DefaultDisabledTextColor = value;
+    return;
+  }
+  if (name == L"defaultfontcolor") {
+    DefaultTextColor = value;
+    return;
+  }
+  // Looked up only: an unknown name enters the colour map with 0.
+  if (name == L"linkfontcolor" || name == L"linkhoverfontcolor" || name == L"selectedcolor") {
+    GlobalManager::GetTextColor(value);
+  }
+}
+
 }  // namespace
 
 Control* WindowBuilder::Create(const std::wstring& xml_or_path,
@@ -186,8 +202,10 @@ Control* WindowBuilder::BuildFromMarkup(const CreateControlCallback& callback,
 }
 
 void WindowBuilder::ApplyGlobalRoot(uint32_t root) {
-  // The default font colour names have no process-wide holder yet; the other attributes of the
-  // root have no effect.
+  XmlMarkupNode root_node = ReadNode(markup_, root);
+  for (int i = 0; i < root_node.attribute_count(); ++i) {
+    ApplyGlobalAttribute(root_node.GetAttributeName(i), root_node.GetAttributeValue(i));
+  }
   for (uint32_t child = FirstChild(markup_, root); child; child = NextSibling(markup_, child)) {
     std::wstring name = NameOf(markup_, child);
     XmlMarkupNode node = ReadNode(markup_, child);
@@ -270,6 +288,11 @@ Control* WindowBuilder::ParseChildren(uint32_t parent_element, Control* parent, 
     }
     if (!first) {
       first = control;
+      continue;
+    }
+    // Without a parent nothing would own the later controls of the level.
+    if (!parent) {
+      delete control;
     }
   }
   return first;

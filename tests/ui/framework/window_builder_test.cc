@@ -6,19 +6,27 @@
 #include <gtest/gtest.h>
 
 #include "base/code_page_conversion.h"
+#include "tests/platform/gdiplus/test_fonts.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_window.h"
 #include "tests/ui/framework/core_test_scopes.h"
+#include "ui/core/default_text_colors.h"
+#include "ui/core/font_record.h"
 #include "ui/framework/box.h"
 #include "ui/framework/hbox.h"
 #include "ui/framework/vbox.h"
 
 namespace {
 
-// Puts the process-wide colour and class tables and the create-control callback back.
+// Puts the process-wide fonts, colour and class tables, default colour names and the
+// create-control callback back.
 class WindowBuilderTest : public ::testing::Test {
  protected:
   ~WindowBuilderTest() override {
+    ui::DefaultTextColor = old_default_colour_;
+    ui::DefaultDisabledTextColor = old_disabled_colour_;
+    ui::GlobalManager::RemoveAllFonts();
+    ui::GlobalManager::DeleteMemoryDC();
     ui::GlobalManager::RemoveAllTextColors();
     ui::GlobalManager::RemoveAllClasses();
     ui::GlobalManager::SetCreateControlCallback(nullptr);
@@ -28,6 +36,8 @@ class WindowBuilderTest : public ::testing::Test {
     return std::unique_ptr<ui::Control>(builder_.Create(xml, nullptr, window, nullptr, nullptr));
   }
 
+  const std::wstring old_default_colour_ = ui::DefaultTextColor;
+  const std::wstring old_disabled_colour_ = ui::DefaultDisabledTextColor;
   ui::WindowBuilder builder_;
   test::TestWindow window_;
 };
@@ -52,6 +62,39 @@ TEST_F(WindowBuilderTest, AGlobalDocumentWithoutAWindowAppliesNothing) {
   Build(L"<Global><TextColor name=\"red\" value=\"#ff000001\"/></Global>");
 
   EXPECT_EQ(ui::GlobalManager::GetTextColor(L"red"), 0u);
+}
+
+TEST_F(WindowBuilderTest, GlobalAttributesReplaceTheDefaultTextColourNames) {
+  Build(L"<Global defaultfontcolor=\"ink\" disabledfontcolor=\"grey\" linkfontcolor=\"link\"/>",
+        &window_);
+
+  EXPECT_EQ(ui::DefaultTextColor, L"ink");
+  EXPECT_EQ(ui::DefaultDisabledTextColor, L"grey");
+  EXPECT_EQ(ui::GlobalManager::GetTextColor(L"link"), 0u);
+}
+
+TEST_F(WindowBuilderTest, FontElementsAddGlobalFonts) {
+  ASSERT_TRUE(test_fonts::UseTestFonts());
+  test::ScopedDpiScale dpi(100, true);
+
+  Build(
+      L"<Global>"
+      L"<Font id=\"plain\" name=\"DejaVu Sans\" bold=\"True\" italic=\"1\"/>"
+      L"<Font id=\"strong\" name=\"DejaVu Sans\" size=\"20\" bold=\"true\"/>"
+      L"<Font id=\"nameless\" size=\"20\"/>"
+      L"</Global>",
+      &window_);
+
+  const ui::FontRecord* plain = ui::GlobalManager::GetFont(L"plain");
+  const ui::FontRecord* strong = ui::GlobalManager::GetFont(L"strong");
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(strong, nullptr);
+  EXPECT_EQ(plain->size, 12);
+  EXPECT_FALSE(plain->bold);
+  EXPECT_FALSE(plain->italic);
+  EXPECT_EQ(strong->size, 20);
+  EXPECT_TRUE(strong->bold);
+  EXPECT_EQ(ui::GlobalManager::GetFont(L"nameless"), nullptr);
 }
 
 TEST_F(WindowBuilderTest, AClassTextJoinsItsAttributesInDocumentOrder) {
@@ -204,6 +247,13 @@ TEST_F(WindowBuilderTest, AControlInsideANonBoxControlStopsThatLevel) {
   auto* box = dynamic_cast<ui::Box*>(root.get());
   ASSERT_NE(box, nullptr);
   ASSERT_EQ(box->GetCount(), 1);
+}
+
+TEST_F(WindowBuilderTest, WithoutAParentTheFirstControlOfTheRootIsTheResult) {
+  auto root = Build(L"<Window><Control name=\"first\"/><Control name=\"second\"/></Window>");
+
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->GetName(), L"first");
 }
 
 TEST_F(WindowBuilderTest, AUserRootTakesTheRootsAttributesAndChildren) {
