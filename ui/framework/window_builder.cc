@@ -20,6 +20,10 @@ namespace {
 
 // "count" and "source" of an Include are read through buffers of this many characters.
 constexpr size_t kIncludeTextLimit = 499;
+// A skin that includes itself, directly or through others, stops here instead of overflowing
+// the stack.
+constexpr int kMaxIncludeDepth = 16;
+int include_depth = 0;
 
 bool IsFlagTrue(const std::wstring& value) {
   return value == L"true";
@@ -316,13 +320,15 @@ void WindowBuilder::IncludeSkin(uint32_t element, Control* parent, Window* windo
       has_source = true;
     }
   }
-  if (!has_source) {
+  if (!has_source || include_depth >= kMaxIncludeDepth) {
     return;
   }
+  ++include_depth;
   for (int i = 0; i < count; ++i) {
     WindowBuilder builder;
     builder.Create(source, callback_, window, parent, nullptr);
   }
+  --include_depth;
 }
 
 Control* WindowBuilder::CreateControl(const std::wstring& name) {

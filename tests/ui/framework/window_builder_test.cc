@@ -212,6 +212,21 @@ TEST_F(WindowBuilderTest, AnIncludeAddsTheIncludedControlsToTheParent) {
   EXPECT_EQ(box->GetItemAt(1)->GetName(), L"included");
 }
 
+TEST_F(WindowBuilderTest, ASkinThatIncludesItselfStopsAtADepthLimit) {
+  TempDir dir;
+  test::ScopedResourceLanguage resources(tbase::UTF8ToUTF16(dir.path()), L"");
+  dir.WriteFile("loop.xml", "<Include><Box><Include source=\"loop.xml\"/></Box></Include>");
+
+  auto root = Build(L"<Window><Box><Include source=\"loop.xml\"/></Box></Window>");
+
+  int depth = 0;
+  for (auto* box = dynamic_cast<ui::Box*>(root.get()); box && box->GetCount() > 0;
+       box = dynamic_cast<ui::Box*>(box->GetItemAt(0))) {
+    ++depth;
+  }
+  EXPECT_EQ(depth, 16);
+}
+
 TEST_F(WindowBuilderTest, AnUnknownElementIsSkippedWithItsSubtree) {
   auto root = Build(
       L"<Window><Box><MenuItem><Control name=\"lost\"/></MenuItem>"
