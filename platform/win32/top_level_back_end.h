@@ -1,11 +1,19 @@
 #pragma once
 
-// What the window functions ask of the display back end of top-level windows.
+// What the window functions ask of the display for top-level windows, process-wide. The display
+// opens on first use when DISPLAY is set; a display that cannot be opened leaves top-level windows
+// headless, with one line on standard error.
 
+#include <vector>
+
+#include "platform/win32/headless_windows.h"
 #include "platform/win32/window_table.h"
 
-// Makes an unmapped X window for a new top-level window and enters it in the table; null, with
-// the last error set, when there is no display.
+// Whether new top-level windows go to the display.
+bool DisplayAvailable();
+// Makes an X window (32-bit ARGB visual when there is one, undecorated, unmapped) for a new
+// top-level window, enters it in the table with its X id as handle and gives `entry.state` its
+// display back end; null, with the last error set, when there is no display.
 HWND CreateDisplayWindow(const WindowTable::Entry& entry,
                          LPCWSTR window_name,
                          int x,
@@ -21,3 +29,5 @@ bool DisplayWindowExists(HWND window);
 bool PostToDisplayWindow(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 // The process id recorded on another process's window (0 when unknown).
 DWORD DisplayWindowProcess(HWND window);
+// The display's monitors (XRandR, work areas from _NET_WORKAREA); false without a display.
+bool QueryDisplayMonitors(std::vector<MonitorRecord>* monitors);

@@ -3,8 +3,10 @@
 // Top-level windows and window properties. With a display a top-level window is an X window and
 // its X id is its HWND, so a handle means the same in every process: its class name (WM_CLASS)
 // and properties are visible to other processes, and a message posted to another process's window
-// travels as a ClientMessage. Without a display top-level windows cannot be made and nothing is
-// found; message-only windows keep their properties in the process.
+// travels as a ClientMessage. Without a display (or when headless windows are asked for)
+// top-level windows live in memory with handles above 2^32 and properties kept in the process,
+// and nothing of other processes is found; message-only windows keep their properties in the
+// process too. GetWindow's GW_OWNER (window_geometry_api.h) answers a window's owner.
 
 #include "platform/win32/shell_api.h"
 #include "platform/win32/window_api.h"
@@ -39,3 +41,8 @@ BOOL SetForegroundWindow(HWND window);
 HWND GetLastActivePopup(HWND window);
 // Input is not tied to threads here; nothing to attach.
 BOOL AttachThreadInput(DWORD attach, DWORD attach_to, BOOL do_attach);
+
+// Called, instead of Xlib's exit, on the thread that finds the display connection lost; it ends
+// the process and does not return. Without one the process exits with status 1.
+using DisplayLostHandler = void (*)();
+void SetDisplayLostHandler(DisplayLostHandler handler);

@@ -13,6 +13,7 @@
 #include "platform/win32/window_api.h"
 
 class MessageQueue;
+struct WindowState;
 
 class WindowTable {
  public:
@@ -22,6 +23,8 @@ class WindowTable {
     std::weak_ptr<MessageQueue> queue;
     std::wstring class_name;
     bool destroying = false;
+    // Top-level windows only; message-only windows have none.
+    std::shared_ptr<WindowState> state;
   };
 
   static WindowTable& Get();

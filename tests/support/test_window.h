@@ -18,14 +18,17 @@ class TestWindow : public ui::Window {
     LPARAM lparam;
   };
 
+  // Plain windows here: no shadow unless a test attaches one.
+  TestWindow() { shadow_.SetAttached(false); }
+
   void SetNewHover(ui::Control* control) { new_hover_ = control; }
   void SetHover(ui::Control* control) { hover_ = control; }
   void SetPressed(ui::Control* control) { pressed_ = control; }
   void SetLastMousePos(POINT point) { last_mouse_position_ = point; }
   void SetLayered(bool layered) { layered_ = layered; }
   void SetShadow(bool attached, RECT padding) {
-    shadow_attached_ = attached;
-    shadow_padding_ = padding;
+    shadow_.SetAttached(attached);
+    shadow_.SetPadding(padding);
   }
 
   const std::vector<RECT>& invalidated() const { return invalidated_; }

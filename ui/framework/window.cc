@@ -7,6 +7,7 @@
 #include "platform/win32/clock.h"
 #include "ui/framework/control.h"
 #include "ui/framework/rect_geometry.h"
+#include "ui/render/render_context.h"
 
 namespace ui {
 
