@@ -29,8 +29,12 @@ RECT InitialRect(const CREATESTRUCTW& create) {
     width = (primary.work.right - primary.work.left) * 3 / 4;
     height = (primary.work.bottom - primary.work.top) * 3 / 4;
   }
-  width = std::max(width, 0);
-  height = std::max(height, 0);
+  // Within GDI's 27 bits, so that no sum of them overflows.
+  constexpr int kLimit = 1 << 27;
+  x = std::clamp(x, -kLimit, kLimit);
+  y = std::clamp(y, -kLimit, kLimit);
+  width = std::clamp(width, 0, kLimit);
+  height = std::clamp(height, 0, kLimit);
   return RECT{x, y, x + width, y + height};
 }
 

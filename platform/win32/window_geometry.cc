@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <memory>
 
 #include "platform/win32/error_codes.h"
@@ -12,6 +13,11 @@ namespace {
 RECT RectOf(WindowState& state) {
   std::lock_guard<std::mutex> hold(state.lock);
   return state.rect;
+}
+
+// Wraps as 32-bit arithmetic does, without overflowing.
+LONG Shifted(LONG value, int64_t by) {
+  return static_cast<LONG>(static_cast<uint32_t>(int64_t{value} + by));
 }
 
 }  // namespace
@@ -42,8 +48,8 @@ BOOL ClientToScreen(HWND window, POINT* point) {
   if (!state || !point)
     return FALSE;
   RECT rect = RectOf(*state);
-  point->x += rect.left;
-  point->y += rect.top;
+  point->x = Shifted(point->x, rect.left);
+  point->y = Shifted(point->y, rect.top);
   return TRUE;
 }
 
@@ -52,8 +58,8 @@ BOOL ScreenToClient(HWND window, POINT* point) {
   if (!state || !point)
     return FALSE;
   RECT rect = RectOf(*state);
-  point->x -= rect.left;
-  point->y -= rect.top;
+  point->x = Shifted(point->x, -int64_t{rect.left});
+  point->y = Shifted(point->y, -int64_t{rect.top});
   return TRUE;
 }
 

@@ -284,7 +284,7 @@ void DeliverBoundsChange(HWND window, const RECT& rect) {
       rect.right - rect.left,
       rect.bottom - rect.top,
       SWP_NOZORDER | SWP_NOACTIVATE | (moved ? 0 : SWP_NOMOVE) | (sized ? 0 : SWP_NOSIZE)};
-  if (sized && !(state->ex_style & WS_EX_LAYERED))
+  if (sized)
     InvalidateRect(window, nullptr, TRUE);
   SendMessageW(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
   if (moved)

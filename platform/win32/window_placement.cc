@@ -36,6 +36,13 @@ void SetTopmost(WindowState& state, HWND insert_after) {
     state.back_end->StyleChanged();
 }
 
+// Coordinates and sizes stay within GDI's 27 bits, so that no sum of them overflows.
+constexpr int kCoordinateLimit = 1 << 27;
+
+int Coordinate(int value) {
+  return std::clamp(value, -kCoordinateLimit, kCoordinateLimit);
+}
+
 // Fills the gaps of a WINDOWPOS that leaves the position or the size as it is.
 void CompleteFromCurrent(const RECT& current, WINDOWPOS* position) {
   if (position->flags & SWP_NOMOVE) {
@@ -46,8 +53,10 @@ void CompleteFromCurrent(const RECT& current, WINDOWPOS* position) {
     position->cx = Width(current);
     position->cy = Height(current);
   }
-  position->cx = std::max(position->cx, 0);
-  position->cy = std::max(position->cy, 0);
+  position->x = Coordinate(position->x);
+  position->y = Coordinate(position->y);
+  position->cx = std::clamp(position->cx, 0, kCoordinateLimit);
+  position->cy = std::clamp(position->cy, 0, kCoordinateLimit);
 }
 
 bool TakeRect(WindowState& state, const WINDOWPOS& position, bool* visibility_changed) {
@@ -83,11 +92,11 @@ MINMAXINFO QueryMinMaxInfo(HWND window, const WindowState& state) {
 RECT MaximizedRect(HWND window, const WindowState& state) {
   MonitorRecord monitor = NearestMonitor(state.rect);
   MINMAXINFO info = QueryMinMaxInfo(window, state);
-  int width = info.ptMaxSize.x;
-  int height = info.ptMaxSize.y;
+  int width = std::clamp<int>(info.ptMaxSize.x, 0, kCoordinateLimit);
+  int height = std::clamp<int>(info.ptMaxSize.y, 0, kCoordinateLimit);
   ClampSize(info, &width, &height);
-  LONG left = monitor.monitor.left + info.ptMaxPosition.x;
-  LONG top = monitor.monitor.top + info.ptMaxPosition.y;
+  LONG left = monitor.monitor.left + Coordinate(info.ptMaxPosition.x);
+  LONG top = monitor.monitor.top + Coordinate(info.ptMaxPosition.y);
   return RECT{left, top, left + width, top + height};
 }
 
@@ -118,9 +127,8 @@ BOOL ApplyWindowPos(HWND window, WindowState& state, WINDOWPOS position, bool cl
     state.back_end->SetBounds(state.rect);
   if (visibility_changed && state.back_end)
     state.back_end->SetVisible(state.visible, !(position.flags & SWP_NOACTIVATE));
-  // A layered window's pixels come from UpdateLayeredWindow, never from a paint.
   bool shown = visibility_changed && state.visible;
-  if ((shown || sized) && !(position.flags & SWP_NOREDRAW) && !(state.ex_style & WS_EX_LAYERED))
+  if ((shown || sized) && !(position.flags & SWP_NOREDRAW))
     InvalidateRect(window, nullptr, TRUE);
   SendMessageW(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
   if (moved)
