@@ -242,7 +242,7 @@ BOOL GetMessageW(MSG* message, HWND window, UINT filter_min, UINT filter_max) {
 }
 
 BOOL TranslateMessage(const MSG*) {
-  // Key messages become character messages once keyboard input arrives from the display.
+  // The input routes post WM_CHAR themselves, from the text the keyboard produced.
   return FALSE;
 }
 

@@ -123,6 +123,10 @@ BOOL ApplyWindowPos(HWND window, WindowState& state, WINDOWPOS position, bool cl
   bool sized = Width(state.rect) != Width(old) || Height(state.rect) != Height(old);
   if (!(position.flags & SWP_NOZORDER))
     SetTopmost(state, position.hwndInsertAfter);
+  if (position.flags & SWP_FRAMECHANGED) {
+    NCCALCSIZE_PARAMS frame{{state.rect, old, old}, &position};
+    SendMessageW(window, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&frame));
+  }
   if (changed && state.back_end)
     state.back_end->SetBounds(state.rect);
   if (visibility_changed && state.back_end)
