@@ -100,8 +100,7 @@ HWND CreateWindowExW(DWORD ex_style,
   HWND window = WindowTable::Get().Add(entry);
   LPARAM create_param = reinterpret_cast<LPARAM>(&create);
   if (!SendMessageW(window, WM_NCCREATE, 0, create_param)) {
-    WindowTable::Get().Remove(window);
-    ForgetWindow(window);
+    AbandonRefusedWindow(window);
     return nullptr;
   }
   if (SendMessageW(window, WM_CREATE, 0, create_param) == -1) {

@@ -127,8 +127,8 @@ BOOL UnregisterClassW(LPCWSTR class_name, HINSTANCE instance);
 // Message-only windows (parent HWND_MESSAGE) and top-level windows (parent null, or the owner of
 // a pop-up; child windows are not made). Handles of message-only and headless windows lie above
 // 2^32 and carry a generation count, so that a handle of a destroyed window never names a later
-// one. A FALSE answer to WM_NCCREATE removes the window without another message; -1 from
-// WM_CREATE destroys it (WM_DESTROY, WM_NCDESTROY); both make the call answer null.
+// one. A FALSE answer to WM_NCCREATE is followed by WM_NCDESTROY alone; -1 from WM_CREATE
+// destroys the window (WM_DESTROY, WM_NCDESTROY); both make the call answer null.
 HWND CreateWindowExW(DWORD ex_style,
                      LPCWSTR class_name,
                      LPCWSTR window_name,

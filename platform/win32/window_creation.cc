@@ -82,9 +82,7 @@ bool RunCreationMessages(HWND window, WindowState& state, CREATESTRUCTW& create)
   if (!IsWindow(window))
     return false;
   if (!SendMessageW(window, WM_NCCREATE, 0, create_param)) {
-    // Refused before it was made: nothing more is said to it.
-    WindowTable::Get().Remove(window);
-    ForgetWindow(window);
+    AbandonRefusedWindow(window);
     return false;
   }
   RECT client = state.rect;
@@ -135,6 +133,14 @@ HWND CreateTopLevelWindow(WindowTable::Entry entry,
     return nullptr;
   ShowInitially(window, static_cast<DWORD>(create.style));
   return IsWindow(window) ? window : nullptr;
+}
+
+void AbandonRefusedWindow(HWND window) {
+  if (!WindowTable::Get().BeginDestroy(window))
+    return;
+  SendMessageW(window, WM_NCDESTROY, 0, 0);
+  WindowTable::Get().Remove(window);
+  ForgetWindow(window);
 }
 
 void PrepareTopLevelDestruction(HWND window, WindowState& state) {

@@ -74,7 +74,8 @@ TEST_F(WindowMessagesTest, ARefusedCreationGivesNull) {
     return std::nullopt;
   };
   EXPECT_EQ(Make(), nullptr);
-  EXPECT_TRUE(Ids({WM_CREATE, WM_DESTROY}).empty());
+  std::vector<UINT> refused{WM_NCCREATE, WM_NCDESTROY};
+  EXPECT_EQ(Ids({WM_NCCREATE, WM_CREATE, WM_DESTROY, WM_NCDESTROY}), refused);
   HWND last = Seen().back().window;
   EXPECT_FALSE(IsWindow(last));
 }
