@@ -74,6 +74,39 @@ bool TakeRect(WindowState& state, const WINDOWPOS& position, bool* visibility_ch
   return changed;
 }
 
+bool SameSize(const RECT& a, const RECT& b) {
+  return Width(a) == Width(b) && Height(a) == Height(b);
+}
+
+// Takes the new place and shows it through the back end; true when the visibility changed.
+bool CarryOut(HWND window, WindowState& state, const RECT& old, WINDOWPOS& position) {
+  bool visibility_changed = false;
+  bool changed = TakeRect(state, position, &visibility_changed);
+  if (!(position.flags & SWP_NOZORDER))
+    SetTopmost(state, position.hwndInsertAfter);
+  if (position.flags & SWP_FRAMECHANGED) {
+    NCCALCSIZE_PARAMS frame{{state.rect, old, old}, &position};
+    SendMessageW(window, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&frame));
+  }
+  if (changed && state.back_end)
+    state.back_end->SetBounds(state.rect);
+  if (visibility_changed && state.back_end)
+    state.back_end->SetVisible(state.visible, !(position.flags & SWP_NOACTIVATE));
+  bool shown = visibility_changed && state.visible;
+  if ((shown || !SameSize(state.rect, old)) && !(position.flags & SWP_NOREDRAW))
+    InvalidateRect(window, nullptr, TRUE);
+  return visibility_changed;
+}
+
+void NotifyPlaced(HWND window, WindowState& state, const RECT& old, WINDOWPOS& position) {
+  SendMessageW(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
+  if (state.rect.left != old.left || state.rect.top != old.top)
+    SendMessageW(window, WM_MOVE, 0, PackWords(state.rect.left, state.rect.top));
+  if (!SameSize(state.rect, old))
+    SendMessageW(window, WM_SIZE, SizeKindOf(state),
+                 PackWords(Width(state.rect), Height(state.rect)));
+}
+
 }  // namespace
 
 MINMAXINFO QueryMinMaxInfo(HWND window, const WindowState& state) {
@@ -117,29 +150,8 @@ BOOL ApplyWindowPos(HWND window, WindowState& state, WINDOWPOS position, bool cl
   if (!IsWindow(window))
     return FALSE;
   CompleteFromCurrent(old, &position);
-  bool visibility_changed = false;
-  bool changed = TakeRect(state, position, &visibility_changed);
-  bool moved = state.rect.left != old.left || state.rect.top != old.top;
-  bool sized = Width(state.rect) != Width(old) || Height(state.rect) != Height(old);
-  if (!(position.flags & SWP_NOZORDER))
-    SetTopmost(state, position.hwndInsertAfter);
-  if (position.flags & SWP_FRAMECHANGED) {
-    NCCALCSIZE_PARAMS frame{{state.rect, old, old}, &position};
-    SendMessageW(window, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&frame));
-  }
-  if (changed && state.back_end)
-    state.back_end->SetBounds(state.rect);
-  if (visibility_changed && state.back_end)
-    state.back_end->SetVisible(state.visible, !(position.flags & SWP_NOACTIVATE));
-  bool shown = visibility_changed && state.visible;
-  if ((shown || sized) && !(position.flags & SWP_NOREDRAW))
-    InvalidateRect(window, nullptr, TRUE);
-  SendMessageW(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
-  if (moved)
-    SendMessageW(window, WM_MOVE, 0, PackWords(state.rect.left, state.rect.top));
-  if (sized)
-    SendMessageW(window, WM_SIZE, SizeKindOf(state),
-                 PackWords(Width(state.rect), Height(state.rect)));
+  bool visibility_changed = CarryOut(window, state, old, position);
+  NotifyPlaced(window, state, old, position);
   if (visibility_changed && !state.visible)
     ReleaseInputOf(window);
   return IsWindow(window) ? TRUE : FALSE;
