@@ -94,7 +94,10 @@ BOOL IsZoomed(HWND window) {
 
 HWND GetParent(HWND window) {
   std::shared_ptr<WindowState> state = FindWindowState(window);
-  return state ? state->owner : nullptr;
+  if (!state)
+    return nullptr;
+  std::lock_guard<std::mutex> hold(state->lock);
+  return state->owner;
 }
 
 BOOL EnableWindow(HWND window, BOOL enable) {
@@ -102,11 +105,10 @@ BOOL EnableWindow(HWND window, BOOL enable) {
   if (!state)
     return FALSE;
   bool was_disabled = !state->enabled;
-  state->enabled = enable != FALSE;
-  if (state->enabled)
-    state->style &= ~WS_DISABLED;
-  else
-    state->style |= WS_DISABLED;
+  {
+    std::lock_guard<std::mutex> hold(state->lock);
+    state->enabled = enable != FALSE;
+  }
   if (!state->enabled)
     ReleaseInputOf(window);
   return was_disabled ? TRUE : FALSE;
@@ -114,5 +116,8 @@ BOOL EnableWindow(HWND window, BOOL enable) {
 
 BOOL IsWindowEnabled(HWND window) {
   std::shared_ptr<WindowState> state = FindWindowState(window);
-  return state && state->enabled ? TRUE : FALSE;
+  if (!state)
+    return FALSE;
+  std::lock_guard<std::mutex> hold(state->lock);
+  return state->enabled ? TRUE : FALSE;
 }
