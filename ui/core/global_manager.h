@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/win32/global_memory.h"
 #include "platform/win32/windows_types.h"
@@ -19,6 +20,7 @@ namespace ui {
 class Control;
 class IRenderFactory;
 class ImageInfo;
+class Window;
 
 // Makes a control for a skin element name the builder does not know; null when it does not either.
 using CreateControlCallback = std::function<Control*(const std::wstring& name)>;
@@ -99,6 +101,11 @@ class GlobalManager {
   // taken its key, then deletes it.
   static void OnImageInfoDestroy(ImageInfo* image);
   static void RemoveAllImages();
+
+  // The live windows in creation order; a window attaches itself once and leaves when it dies.
+  static void AddWindow(Window* window);
+  static void RemoveWindow(Window* window);
+  static const std::vector<Window*>& GetWindows();
 };
 
 }  // namespace ui
