@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/win32/clock.h"
+#include "platform/win32/input_api.h"
 #include "platform/win32/window_update_api.h"
 #include "ui/core/global_manager.h"
 #include "ui/framework/control.h"
@@ -175,10 +176,11 @@ Control* Window::FindControlByName(const std::wstring& name) const {
   return found == name_map_.end() ? nullptr : found->second;
 }
 
-// The system's keyboard focus is left alone while the window has no handle (none has one yet):
-// there is no system window to give it to. Handlers of the focus events may delete either
-// control or the window, so each step looks again.
+// Handlers of the focus events may delete either control or the window, so each step looks
+// again.
 void Window::SetFocus(Control* control) {
+  if (hwnd_ && control && control != focus_ && ::GetFocus() != hwnd_)
+    ::SetFocus(hwnd_);
   if (control == focus_)
     return;
   std::weak_ptr<tbase::WeakFlag> window_alive = GetWeakFlag();
