@@ -81,7 +81,7 @@ Window::~Window() {
   if (tool_tip_ && IsWindow(tool_tip_))
     DestroyWindow(tool_tip_);
   if (paint_dc_)
-    ReleaseDC(hwnd_, paint_dc_);
+    ReleaseDC(paint_dc_window_, paint_dc_);
   LeaveLiveWindows();
 }
 

@@ -302,6 +302,8 @@ class Window : public virtual tbase::SupportWeakCallback {
 
   // The text the tool tip record points at.
   std::wstring tool_tip_text_;
+  // The window the paint DC came from; a superclassed window forgets its handle at the end.
+  HWND paint_dc_window_ = nullptr;
 };
 
 }  // namespace ui

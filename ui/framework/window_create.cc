@@ -174,8 +174,9 @@ LRESULT Window::CallPreviousProcedure(UINT message, WPARAM wparam, LPARAM lparam
 
 void Window::AttachWindow(HWND window) {
   if (paint_dc_)
-    ReleaseDC(hwnd_, paint_dc_);
+    ReleaseDC(paint_dc_window_, paint_dc_);
   hwnd_ = window;
+  paint_dc_window_ = window;
   paint_dc_ = GetDC(window);
   IRenderFactory* factory = GlobalManager::GetRenderFactory();
   render_context_ = factory ? factory->CreateRenderContext() : nullptr;
