@@ -15,9 +15,10 @@
 #include "base/weak_callback.h"
 #include "platform/gdi/gdi_api.h"
 #include "platform/gdiplus/common_controls_api.h"
-#include "platform/win32/input_api.h"
 #include "platform/win32/window_api.h"
 #include "ui/framework/window_shadow.h"
+
+struct TOUCHINPUT;
 
 namespace ui {
 
