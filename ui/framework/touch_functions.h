@@ -8,7 +8,7 @@
 namespace ui {
 
 struct TouchFunctions {
-  BOOL (*get_touch_input_info)
+  BOOL(*get_touch_input_info)
   (HTOUCHINPUT input, UINT count, TOUCHINPUT* inputs, int size) = nullptr;
   BOOL (*close_touch_input_handle)(HTOUCHINPUT input) = nullptr;
   BOOL (*get_pointer_type)(UINT pointer_id, POINTER_INPUT_TYPE* type) = nullptr;
