@@ -209,8 +209,6 @@ void Window::OnInitLayout() {
   AnimationPlayer* player = root_->GetAnimationManager().SetFadeAlpha(true);
   if (!player)
     return;
-  // The window's own alpha fades, so the tree itself paints opaque.
-  root_->SetAlpha(255);
   layered_alpha_ = 0;
   player->SetStepCallback(ToWeakCallback([this](int alpha) { OnFadeAlpha(alpha); }));
   root_->SetFadeVisible(true);

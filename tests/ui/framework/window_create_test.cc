@@ -5,6 +5,7 @@
 
 #include "platform/win32/top_level_window_api.h"
 #include "platform/win32/window_geometry_api.h"
+#include "platform/win32/window_update_api.h"
 #include "tests/ui/framework/headless_window_fixture.h"
 #include "tests/ui/framework/timer_test_clock.h"
 #include "ui/framework/control.h"
@@ -127,7 +128,7 @@ TEST_F(WindowCreateTest, CentringOnTheOwnerOrTheWorkArea) {
 }
 
 // The close fade runs on the framework's timers, driven here by the test clock.
-class WindowCloseTest : public test::TimerTestClock {
+class WindowFadeTest : public test::TimerTestClock {
  protected:
   void SetUp() override {
     test::TimerTestClock::SetUp();
@@ -141,7 +142,7 @@ class WindowCloseTest : public test::TimerTestClock {
   }
 };
 
-TEST_F(WindowCloseTest, WithARootTheCloseComesAfterTheFade) {
+TEST_F(WindowFadeTest, WithARootTheCloseComesAfterTheFade) {
   NotingWindow window;
   HWND handle = window.Make({0, 0, 100, 100});
   ASSERT_NE(nullptr, handle);
@@ -158,7 +159,37 @@ TEST_F(WindowCloseTest, WithARootTheCloseComesAfterTheFade) {
   EXPECT_FALSE(IsWindow(handle));
 }
 
-TEST_F(WindowCloseTest, AWindowGoneBeforeTheFadeEndsGetsNoLateClose) {
+TEST_F(WindowFadeTest, ALayeredWindowFadesInOnItsFirstPaintAndOutBeforeItCloses) {
+  NotingWindow window;
+  HWND handle = window.Make({0, 0, 60, 40}, true);
+  ASSERT_NE(nullptr, handle);
+  window.AttachRoot(new ui::Control);
+  InvalidateRect(handle, nullptr, FALSE);
+  UpdateWindow(handle);
+  PresentedFrame frame;
+  ASSERT_TRUE(GetPresentedFrame(handle, &frame));
+  EXPECT_EQ(0, frame.constant_alpha);
+
+  for (int step = 0; step < 20; ++step)
+    Settle(16);
+  ASSERT_TRUE(GetPresentedFrame(handle, &frame));
+  EXPECT_EQ(255, frame.constant_alpha);
+  EXPECT_EQ(255, window.GetLayeredAlpha());
+
+  window.Close(0);
+  Settle(16);
+  Settle(16);
+  Settle(16);
+  ASSERT_TRUE(GetPresentedFrame(handle, &frame));
+  EXPECT_GT(frame.constant_alpha, 0);
+  EXPECT_LT(frame.constant_alpha, 255);
+  for (int step = 0; step < 20 && IsWindow(handle); ++step)
+    Settle(16);
+  EXPECT_FALSE(IsWindow(handle));
+  EXPECT_EQ(0, window.GetLayeredAlpha());
+}
+
+TEST_F(WindowFadeTest, AWindowGoneBeforeTheFadeEndsGetsNoLateClose) {
   NotingWindow kept;
   HWND kept_handle = kept.Make({0, 0, 100, 100});
   kept.AttachRoot(new ui::Control);

@@ -126,6 +126,23 @@ TEST_F(WindowPaintTest, WithoutShadowCornerOrDialogBoxNothingIsRestored) {
   EXPECT_EQ(0, frame.constant_alpha) << "the fade-in starts from transparent";
 }
 
+TEST_F(WindowPaintTest, AWindowWithoutLayeringBlitsThePaintedTree) {
+  constexpr uint32_t kBack = 0xFF204060;
+  ui::GlobalManager::AddTextColor(L"back", kBack);
+  NotingWindow* window = NewWindow({0, 0, 30, 20});
+  auto* root = new ui::Control;
+  root->SetAttribute(L"bkcolor", L"back");
+  window->AttachRoot(root);
+  PaintNow(window);
+  ui::GlobalManager::RemoveAllTextColors();
+
+  PresentedFrame frame = Presented(window->GetHWND());
+  ASSERT_EQ(30u * 20u, frame.pixels.size());
+  EXPECT_FALSE(frame.per_pixel_alpha);
+  EXPECT_EQ(kBack, frame.pixels[0]);
+  EXPECT_EQ(kBack, frame.pixels[30 * 20 - 1]);
+}
+
 TEST_F(WindowPaintTest, AnAutoSizedRootSizesTheWindowWithinItsLimits) {
   struct Case {
     const char* name;
