@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/win32/file_api.h"
 #include "platform/win32/top_level_window_api.h"
 #include "platform/win32/window_geometry_api.h"
 #include "platform/win32/window_update_api.h"
@@ -63,6 +64,58 @@ TEST_F(WindowCreateTest, TheCaptionStyleIsTakenOff) {
   EXPECT_EQ(0u, static_cast<DWORD>(GetWindowLongW(handle, GWL_STYLE)) & WS_CAPTION);
   EXPECT_NE(0u, static_cast<DWORD>(GetWindowLongW(handle, GWL_STYLE)) & WS_THICKFRAME);
   DestroyWindow(handle);
+}
+
+// A registered class whose procedure notes what the framework leaves to it.
+std::vector<UINT>& BaseClassMessages() {
+  static std::vector<UINT> messages;
+  return messages;
+}
+
+LRESULT BaseClassProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  BaseClassMessages().push_back(message);
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+class SuperclassingWindow : public NotingWindow {
+ public:
+  std::wstring GetWindowClassName() const override { return L"SuperclassingWindow"; }
+  std::wstring GetSuperClassName() const override { return L"SuperclassBase"; }
+  void OnFinalMessage(HWND window) override {
+    handle_at_end = GetHWND();
+    property_at_end = GetPropW(window, L"WndX");
+    NotingWindow::OnFinalMessage(window);
+  }
+  HWND handle_at_end = reinterpret_cast<HWND>(1);
+  HANDLE property_at_end = reinterpret_cast<HANDLE>(1);
+};
+
+TEST_F(WindowCreateTest, ASuperclassedWindowLeavesUnhandledMessagesToTheBaseClass) {
+  WNDCLASSEXW base{};
+  base.cbSize = sizeof(WNDCLASSEXW);
+  base.lpfnWndProc = BaseClassProcedure;
+  base.hInstance = GetModuleHandleW(nullptr);
+  base.lpszClassName = L"SuperclassBase";
+  RegisterClassExW(&base);
+  BaseClassMessages().clear();
+
+  SuperclassingWindow window;
+  HWND handle = window.Create(nullptr, L"super", WS_POPUP, 0, false, {0, 0, 40, 40});
+  ASSERT_NE(nullptr, handle);
+  EXPECT_EQ(&window, GetPropW(handle, L"WndX"));
+  EXPECT_EQ(WM_NCCREATE, window.messages.front());
+  SendMessageW(handle, WM_USER + 5, 0, 0);
+  EXPECT_NE(BaseClassMessages().end(),
+            std::find(BaseClassMessages().begin(), BaseClassMessages().end(), WM_USER + 5));
+  SendMessageW(handle, WM_ERASEBKGND, 0, 0);
+  EXPECT_EQ(BaseClassMessages().end(),
+            std::find(BaseClassMessages().begin(), BaseClassMessages().end(), WM_ERASEBKGND))
+      << "handled by the framework";
+
+  DestroyWindow(handle);
+  EXPECT_EQ(nullptr, window.handle_at_end);
+  EXPECT_EQ(nullptr, window.property_at_end);
+  EXPECT_EQ(nullptr, window.GetHWND());
 }
 
 TEST_F(WindowCreateTest, TheLastLiveWindowHearsWhenAnotherLeaves) {
