@@ -102,10 +102,11 @@ class GlobalManager {
   static void OnImageInfoDestroy(ImageInfo* image);
   static void RemoveAllImages();
 
-  // The live windows in creation order; a window attaches itself once and leaves when it dies.
+  // The framework windows that have a handle, in order of attachment.
+  static const std::vector<Window*>& GetWindows();
   static void AddWindow(Window* window);
   static void RemoveWindow(Window* window);
-  static const std::vector<Window*>& GetWindows();
+  static void RemoveAllWindows();
 };
 
 }  // namespace ui
