@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/win32/global_memory.h"
 #include "platform/win32/windows_types.h"
@@ -19,6 +20,7 @@ namespace ui {
 class Control;
 class IRenderFactory;
 class ImageInfo;
+class Window;
 
 // Makes a control for a skin element name the builder does not know; null when it does not either.
 using CreateControlCallback = std::function<Control*(const std::wstring& name)>;
@@ -99,6 +101,12 @@ class GlobalManager {
   // taken its key, then deletes it.
   static void OnImageInfoDestroy(ImageInfo* image);
   static void RemoveAllImages();
+
+  // The framework windows that have a handle, in order of attachment.
+  static const std::vector<Window*>& GetWindows();
+  static void AddWindow(Window* window);
+  static void RemoveWindow(Window* window);
+  static void RemoveAllWindows();
 };
 
 }  // namespace ui
