@@ -225,13 +225,3 @@ bool GetWindowManagerRequests(HWND, WindowManagerRequests*) {
 std::unique_ptr<WindowBackEnd> CreateHeadlessBackEnd(HWND) {
   return nullptr;
 }
-
-bool DisplayAvailable() {
-  return false;
-}
-
-bool QueryDisplayMonitors(std::vector<MonitorRecord>*) {
-  return false;
-}
-
-void SetDisplayLostHandler(DisplayLostHandler) {}
