@@ -18,7 +18,6 @@ constexpr int kDefaultInitialDelay = 500;
 constexpr int kBelowPointer = 20;
 // The longest text read from a caller's buffer.
 constexpr size_t kMaxTextLength = 65536;
-constexpr LRESULT MA_NOACTIVATE = 3;
 constexpr uintptr_t kTextCallback = static_cast<uintptr_t>(-1);
 
 bool Usable(const TOOLINFOW* info) {

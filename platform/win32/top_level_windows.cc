@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "platform/win32/error_codes.h"
+#include "platform/win32/managed_windows.h"
 #include "platform/win32/native_path.h"
 #include "platform/win32/sync_api.h"
 #include "platform/win32/top_level_back_end.h"
 #include "platform/win32/top_level_window_api.h"
+#include "platform/win32/window_geometry_api.h"
 #include "platform/win32/x11_display_access.h"
 #include "platform/win32/x11_input_method.h"
 
@@ -208,6 +210,8 @@ HWND GetWindow(HWND window, UINT command) {
     walk = TopLevelWindows();
     return walk.empty() ? nullptr : walk.front();
   }
+  if (command == GW_OWNER)
+    return GetParent(window);
   if (command != GW_HWNDNEXT)
     return nullptr;
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -328,6 +332,8 @@ HANDLE RemovePropW(HWND window, LPCWSTR name) {
 }
 
 BOOL IsWindowVisible(HWND window) {
+  if (std::optional<BOOL> managed = ManagedWindowVisible(window))
+    return *managed;
   if (!IsDisplayHandle(window))
     return FALSE;
   X11DisplayAccess access;
@@ -341,6 +347,8 @@ BOOL IsWindowVisible(HWND window) {
 }
 
 BOOL IsIconic(HWND window) {
+  if (std::optional<BOOL> managed = ManagedWindowIconic(window))
+    return *managed;
   if (!IsDisplayHandle(window))
     return FALSE;
   X11DisplayAccess access;
@@ -354,6 +362,8 @@ BOOL IsIconic(HWND window) {
 }
 
 BOOL ShowWindow(HWND window, int command) {
+  if (std::optional<BOOL> managed = ShowManagedWindow(window, command))
+    return *managed;
   BOOL was_visible = IsWindowVisible(window);
   if (!IsDisplayHandle(window))
     return was_visible;
@@ -372,6 +382,8 @@ BOOL ShowWindow(HWND window, int command) {
 }
 
 BOOL SetForegroundWindow(HWND window) {
+  if (std::optional<BOOL> managed = SetManagedForegroundWindow(window))
+    return *managed;
   if (!IsDisplayHandle(window))
     return FALSE;
   X11DisplayAccess access;
