@@ -90,7 +90,11 @@ void X11BackEnd::SetVisible(bool visible, bool activate) {
       XWithdrawWindow(access.display, window_, DefaultScreen(access.display));
     XFlush(access.display);
   }
-  if (visible && activate)
+  if (!visible)
+    return;
+  // What was presented while unmapped had nowhere to go.
+  Present(*state_, RECT{0, 0, state_->pixel_width, state_->pixel_height});
+  if (activate)
     Activate();
 }
 

@@ -27,7 +27,7 @@ void CopyArea(const WindowState& state, const RECT& area, std::vector<uint32_t>&
 
 // Clears what lies outside every span of the region.
 void ApplyRegion(const WindowState& state, const RECT& area, std::vector<uint32_t>& pixels) {
-  if (state.region.empty())
+  if (!state.has_region)
     return;
   int width = area.right - area.left;
   std::vector<uint32_t> kept(pixels.size(), 0);

@@ -201,6 +201,7 @@ TEST_F(DisplayWindowTest, PresentShowsThePixelsAsWindowsWould) {
     state_->per_pixel_alpha = test.per_pixel_alpha;
     state_->constant_alpha = test.constant_alpha;
     state_->region.clear();
+    state_->has_region = test.region;
     if (test.region)
       state_->region.push_back({0, 0, 20, 30});
     state_->back_end->Present(*state_, {0, 0, 40, 30});
@@ -209,7 +210,7 @@ TEST_F(DisplayWindowTest, PresentShowsThePixelsAsWindowsWould) {
     EXPECT_EQ(PixelAt(window, 30, 5), test.outside);
   }
   // Only the dirty rectangle is shown; a dirty rectangle beyond the pixels is cut to them.
-  state_->region.clear();
+  state_->has_region = false;
   state_->pixels.assign(40 * 30, 0x11223344);
   state_->back_end->Present(*state_, {30, 0, 400, 300});
   SyncProcessDisplay();

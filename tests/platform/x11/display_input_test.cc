@@ -1,0 +1,202 @@
+// What the display sends a window becomes Windows' messages: a click, keys, the window manager's
+// close request and a move. The pointer and the keyboard are the display's own, so these tests
+// run alone.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/win32/input_api.h"
+#include "platform/win32/process_api.h"
+#include "platform/win32/sync_api.h"
+#include "platform/win32/top_level_back_end.h"
+#include "platform/win32/top_level_window_api.h"
+#include "platform/win32/window_geometry_api.h"
+#include "platform/win32/window_state.h"
+#include "platform/win32/window_style_api.h"
+#include "platform/win32/window_table.h"
+
+// Last: Xlib's macros (None, Bool, Status) break the headers above.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace {
+
+struct Received {
+  UINT message;
+  WPARAM wparam;
+  LPARAM lparam;
+};
+
+thread_local std::vector<Received> received;
+
+bool Recorded(UINT message) {
+  return message == WM_NCHITTEST || message == WM_SETCURSOR || message == WM_LBUTTONDOWN ||
+         message == WM_LBUTTONUP || message == WM_KEYDOWN || message == WM_KEYUP ||
+         message == WM_CHAR || message == WM_SYSCOMMAND || message == WM_MOVE;
+}
+
+LRESULT Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (Recorded(message))
+    received.push_back({message, wparam, lparam});
+  if (message == WM_SYSCOMMAND)
+    return 0;  // kept open
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+Window XId(HWND window) {
+  return static_cast<Window>(reinterpret_cast<uintptr_t>(window));
+}
+
+class DisplayInputTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    received.clear();
+    input_ = XOpenDisplay(nullptr);
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!input_ || !DisplayAvailable() ||
+        !XTestQueryExtension(input_, &event, &error, &major, &minor))
+      GTEST_SKIP() << "no display with XTest";
+    WNDCLASSEXW window_class{};
+    window_class.cbSize = sizeof(window_class);
+    window_class.lpfnWndProc = Procedure;
+    window_class.lpszClassName = L"DisplayInputTest";
+    RegisterClassExW(&window_class);
+    window_ = CreateWindowExW(0, L"DisplayInputTest", L"input", WS_POPUP, 500, 300, 200, 100,
+                              nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window_, nullptr);
+    ShowWindow(window_, SW_SHOW);
+    ASSERT_TRUE(WaitFor([] { return true; }));
+  }
+
+  void TearDown() override {
+    if (window_)
+      DestroyWindow(window_);
+    if (input_)
+      XCloseDisplay(input_);
+  }
+
+  // Handles messages until `done` holds; false when it never does.
+  template <typename Done>
+  bool WaitFor(Done done) {
+    for (int round = 0; round < 50; ++round) {
+      MSG message;
+      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&message);
+      if (done())
+        return true;
+      MsgWaitForMultipleObjectsEx(0, nullptr, 100, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    }
+    return false;
+  }
+
+  bool WaitForMessage(UINT wanted) {
+    return WaitFor([wanted] {
+      for (const Received& message : received) {
+        if (message.message == wanted)
+          return true;
+      }
+      return false;
+    });
+  }
+
+  std::vector<UINT> Messages() {
+    std::vector<UINT> messages;
+    for (const Received& message : received)
+      messages.push_back(message.message);
+    return messages;
+  }
+
+  Display* input_ = nullptr;
+  HWND window_ = nullptr;
+};
+
+TEST_F(DisplayInputTest, AClickIsHitTestedGivenACursorAndThenPressed) {
+  XTestFakeMotionEvent(input_, -1, 520, 330, CurrentTime);
+  XSync(input_, False);
+  ASSERT_TRUE(WaitForMessage(WM_SETCURSOR));
+  received.clear();
+  XTestFakeButtonEvent(input_, 1, True, CurrentTime);
+  XTestFakeButtonEvent(input_, 1, False, CurrentTime);
+  XSync(input_, False);
+  ASSERT_TRUE(WaitForMessage(WM_LBUTTONUP));
+  // The move and the crossing may still be on their way; the press comes after them.
+  std::vector<UINT> messages = Messages();
+  auto press = std::find(messages.begin(), messages.end(), WM_LBUTTONDOWN);
+  ASSERT_GE(press - messages.begin(), 2);
+  EXPECT_EQ(std::vector<UINT>(press - 2, press + 1),
+            (std::vector<UINT>{WM_NCHITTEST, WM_SETCURSOR, WM_LBUTTONDOWN}));
+  size_t index = press - messages.begin();
+  EXPECT_EQ(received[index - 2].lparam, (330 << 16) | 520);  // screen coordinates
+  EXPECT_EQ(received[index].lparam, (30 << 16) | 20);        // client coordinates
+}
+
+struct KeyCase {
+  KeySym keysym;
+  WPARAM virtual_key;
+  wchar_t character;  // 0 for none
+  bool extended;
+};
+
+TEST_F(DisplayInputTest, KeysArriveAsVirtualKeysAndCharacters) {
+  std::optional<WindowTable::Entry> entry = WindowTable::Get().Find(window_);
+  ASSERT_TRUE(entry && entry->state && entry->state->back_end);
+  entry->state->back_end->Activate();
+  const KeyCase cases[] = {{XK_a, 'A', L'a', false},
+                           {XK_7, '7', L'7', false},
+                           {XK_Return, VK_RETURN, L'\r', false},
+                           {XK_Left, VK_LEFT, 0, true},
+                           {XK_F5, VK_F1 + 4, 0, false},
+                           {XK_comma, VK_OEM_COMMA, L',', false}};
+  for (const KeyCase& test : cases) {
+    SCOPED_TRACE(test.virtual_key);
+    received.clear();
+    KeyCode code = XKeysymToKeycode(input_, test.keysym);
+    ASSERT_NE(code, 0);
+    XTestFakeKeyEvent(input_, code, True, CurrentTime);
+    XTestFakeKeyEvent(input_, code, False, CurrentTime);
+    XSync(input_, False);
+    ASSERT_TRUE(WaitForMessage(WM_KEYUP));
+    std::vector<UINT> expected = {WM_KEYDOWN, WM_KEYUP};
+    if (test.character)
+      expected.insert(expected.begin() + 1, WM_CHAR);
+    EXPECT_EQ(Messages(), expected);
+    EXPECT_EQ(received[0].wparam, test.virtual_key);
+    EXPECT_EQ((received[0].lparam >> 24) & 1, test.extended ? 1 : 0);
+    if (test.character) {
+      EXPECT_EQ(received[1].wparam, static_cast<WPARAM>(test.character));
+    }
+  }
+}
+
+TEST_F(DisplayInputTest, TheWindowManagersCloseRequestIsTheCloseCommand) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = XId(window_);
+  event.xclient.message_type = XInternAtom(input_, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(input_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(input_, XId(window_), False, NoEventMask, &event);
+  XSync(input_, False);
+  ASSERT_TRUE(WaitForMessage(WM_SYSCOMMAND));
+  EXPECT_EQ(received.back().wparam & 0xFFF0, SC_CLOSE);
+  EXPECT_TRUE(IsWindow(window_));
+}
+
+TEST_F(DisplayInputTest, AMoveOnTheDisplayMovesTheWindowsRectangle) {
+  XMoveWindow(input_, XId(window_), 640, 360);
+  XSync(input_, False);
+  ASSERT_TRUE(WaitForMessage(WM_MOVE));
+  RECT rect{};
+  ASSERT_TRUE(GetWindowRect(window_, &rect));
+  EXPECT_EQ(rect.left, 640);
+  EXPECT_EQ(rect.top, 360);
+  EXPECT_EQ(rect.right, 840);
+  EXPECT_EQ(rect.bottom, 460);
+}
+
+}  // namespace
