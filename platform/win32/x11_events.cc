@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -91,8 +92,7 @@ class EventReader {
       case ClientMessage:
         return OnClientMessage(event.xclient);
       case MotionNotify:
-        return OnMouse(event.xmotion.window, MouseInput::Kind::kMove, MouseButton::kNone,
-                       event.xmotion.x_root, event.xmotion.y_root, event.xmotion.state);
+        return OnMotion(event.xmotion);
       case ButtonPress:
       case ButtonRelease:
         return OnButton(event.xbutton);
@@ -153,6 +153,18 @@ class EventReader {
     input.modifiers = Modifiers(state);
     HWND window = Handle(x_window);
     deliveries_.push_back(ForWindow(window, [window, input] { DeliverMouseInput(window, input); }));
+  }
+
+  // Moves in a row come as one, as Windows coalesces WM_MOUSEMOVE.
+  void OnMotion(const XMotionEvent& event) {
+    bool follows_move = !deliveries_.empty() && last_motion_ == deliveries_.size() - 1 &&
+                        last_motion_window_ == event.window;
+    if (follows_move)
+      deliveries_.pop_back();
+    OnMouse(event.window, MouseInput::Kind::kMove, MouseButton::kNone, event.x_root, event.y_root,
+            event.state);
+    last_motion_ = deliveries_.size() - 1;
+    last_motion_window_ = event.window;
   }
 
   // Buttons 4 and 5 are the wheel's steps away from and towards the user; 6 and 7 (sideways)
@@ -275,6 +287,12 @@ class EventReader {
       XTranslateCoordinates(display_, event.window, root, 0, 0, &x, &y, &child);
     RECT rect{x, y, x + event.width, y + event.height};
     HWND window = Handle(event.window);
+    // Only the last of several configurations read together: an earlier one would move the
+    // window back to where it was between two requests.
+    auto earlier = last_configure_.find(event.window);
+    if (earlier != last_configure_.end())
+      deliveries_[earlier->second] = [] {};
+    last_configure_[event.window] = deliveries_.size();
     deliveries_.push_back(ForWindow(window, [window, rect] { DeliverBoundsChange(window, rect); }));
   }
 
@@ -329,6 +347,9 @@ class EventReader {
   X11DisplayAccess& access_;
   Display* display_;
   std::vector<Delivery>& deliveries_;
+  size_t last_motion_ = static_cast<size_t>(-1);
+  Window last_motion_window_ = 0;
+  std::map<Window, size_t> last_configure_;
   // The key whose release was dropped as part of a repeat; its next press repeats.
   static inline unsigned int repeat_keycode_ = 0;
 };

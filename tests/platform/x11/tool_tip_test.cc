@@ -1,9 +1,10 @@
-// The tool tip window on the display: its delays and width, and the tip it shows beside the
-// mouse while a tool is tracked.
+// The tool tip window, on the display and in memory: its delays and width, and the tip it shows
+// beside the mouse while a tool is tracked.
 
 #include <gtest/gtest.h>
 
 #include "platform/gdiplus/common_controls_api.h"
+#include "platform/win32/headless_windows.h"
 #include "platform/win32/input_api.h"
 #include "platform/win32/top_level_back_end.h"
 #include "platform/win32/top_level_window_api.h"
@@ -20,11 +21,13 @@ LRESULT Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   return DefWindowProcW(window, message, wparam, lparam);
 }
 
-class ToolTipTest : public testing::Test {
+// With true, in memory.
+class ToolTipTest : public testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
+    UseHeadlessWindows(GetParam());
     observer_ = XOpenDisplay(nullptr);
-    if (!observer_ || !DisplayAvailable())
+    if (!GetParam() && (!observer_ || !DisplayAvailable()))
       GTEST_SKIP() << "no display";
     InitCommonControls();
     WNDCLASSEXW window_class{};
@@ -53,6 +56,24 @@ class ToolTipTest : public testing::Test {
       DestroyWindow(owner_);
     if (observer_)
       XCloseDisplay(observer_);
+    UseHeadlessWindows(false);
+  }
+
+  // What the tip shows at a point, as the display or the presented frame has it.
+  uint32_t PixelAt(int x, int y) {
+    if (GetParam()) {
+      PresentedFrame frame;
+      if (!GetPresentedFrame(tip_, &frame) || x >= frame.width || y >= frame.height)
+        return 0xDEADBEEF;
+      return frame.pixels[static_cast<size_t>(y) * frame.width + x];
+    }
+    XSync(observer_, False);
+    XImage* image = XGetImage(observer_, XId(tip_), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+      return 0xDEADBEEF;
+    uint32_t pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0));
+    XDestroyImage(image);
+    return pixel;
   }
 
   Window XId(HWND window) { return static_cast<Window>(reinterpret_cast<uintptr_t>(window)); }
@@ -64,7 +85,7 @@ class ToolTipTest : public testing::Test {
   TOOLINFOW tool_{};
 };
 
-TEST_F(ToolTipTest, DelaysAndWidthAnswerWhatWasSet) {
+TEST_P(ToolTipTest, DelaysAndWidthAnswerWhatWasSet) {
   EXPECT_EQ(SendMessageW(tip_, TTM_GETDELAYTIME, TTDT_INITIAL, 0), 500);
   SendMessageW(tip_, TTM_SETDELAYTIME, TTDT_INITIAL, 200);
   EXPECT_EQ(SendMessageW(tip_, TTM_GETDELAYTIME, TTDT_INITIAL, 0), 200);
@@ -75,7 +96,7 @@ TEST_F(ToolTipTest, DelaysAndWidthAnswerWhatWasSet) {
   EXPECT_FALSE(SendMessageW(tip_, TTM_ADDTOOLW, 0, 0));
 }
 
-TEST_F(ToolTipTest, ATrackedToolShowsItsTextBelowTheMouseUntilTrackingEnds) {
+TEST_P(ToolTipTest, ATrackedToolShowsItsTextBelowTheMouseUntilTrackingEnds) {
   ASSERT_TRUE(SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool_)));
   SendMessageW(tip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool_));
   EXPECT_FALSE(IsWindowVisible(tip_));
@@ -88,16 +109,14 @@ TEST_F(ToolTipTest, ATrackedToolShowsItsTextBelowTheMouseUntilTrackingEnds) {
   EXPECT_GT(rect.top, pointer.y);
   EXPECT_GT(rect.right - rect.left, 10);
 
-  XSync(observer_, False);
-  XWindowAttributes attributes;
-  ASSERT_TRUE(XGetWindowAttributes(observer_, XId(tip_), &attributes));
-  EXPECT_TRUE(attributes.override_redirect);
-  EXPECT_EQ(attributes.map_state, IsViewable);
-  XImage* image = XGetImage(observer_, XId(tip_), 0, 0, 3, 3, AllPlanes, ZPixmap);
-  ASSERT_NE(image, nullptr);
-  EXPECT_EQ(XGetPixel(image, 0, 0), 0xFF767676u);  // the border
-  EXPECT_EQ(XGetPixel(image, 2, 2), 0xFFFFFFE1u);  // the pale background
-  XDestroyImage(image);
+  EXPECT_EQ(PixelAt(0, 0), 0xFF767676u);  // the border
+  EXPECT_EQ(PixelAt(2, 2), 0xFFFFFFE1u);  // the pale background
+  if (!GetParam()) {
+    XWindowAttributes attributes;
+    ASSERT_TRUE(XGetWindowAttributes(observer_, XId(tip_), &attributes));
+    EXPECT_TRUE(attributes.override_redirect);
+    EXPECT_EQ(attributes.map_state, IsViewable);
+  }
 
   SendMessageW(tip_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool_));
   EXPECT_FALSE(IsWindowVisible(tip_));
@@ -106,5 +125,7 @@ TEST_F(ToolTipTest, ATrackedToolShowsItsTextBelowTheMouseUntilTrackingEnds) {
   SendMessageW(tip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool_));
   EXPECT_FALSE(IsWindowVisible(tip_));
 }
+
+INSTANTIATE_TEST_SUITE_P(DisplayAndMemory, ToolTipTest, testing::Values(false, true));
 
 }  // namespace
