@@ -1,5 +1,6 @@
 #include "platform/win32/x11_events.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -205,12 +206,19 @@ class EventReader {
            next.xkey.keycode == event.keycode && next.xkey.time == event.time;
   }
 
+  // The keysym that names the key: its unshifted one, the keypad's digits with Num Lock, and for
+  // a layout whose keys name no virtual key (Cyrillic, Greek) the first layout's.
   KeySym VirtualKeysym(XKeyEvent& event) {
     KeySym keysym = XLookupKeysym(&event, 0);
     if (IsKeypadNavigation(keysym) && (event.state & Mod2Mask)) {
       KeySym digit = XLookupKeysym(&event, 1);
       if (digit != NoSymbol)
         keysym = digit;
+    }
+    if (VirtualKeyFromKeysym(keysym) == 0) {
+      KeySym first_layout = XkbKeycodeToKeysym(display_, static_cast<KeyCode>(event.keycode), 0, 0);
+      if (VirtualKeyFromKeysym(first_layout) != 0)
+        keysym = first_layout;
     }
     return keysym;
   }

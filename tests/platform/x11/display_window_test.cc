@@ -230,6 +230,11 @@ TEST_F(DisplayWindowTest, APressOnTheCaptionOrABorderAsksTheWindowManagerToMoveO
     LRESULT hit;
     long direction;
   } cases[] = {{HTCAPTION, 8}, {HTTOPLEFT, 0}, {HTRIGHT, 3}, {HTBOTTOMRIGHT, 4}, {HTLEFT, 7}};
+  // Other clients' windows come and go on the root meanwhile; only this window's requests count.
+  auto is_request = [&](const XEvent& event) {
+    return event.type == ClientMessage && event.xclient.window == XId(window) &&
+           event.xclient.message_type == move_resize;
+  };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.hit);
     state_->back_end->BeginMoveResize(test.hit, {410, 105});
@@ -238,16 +243,20 @@ TEST_F(DisplayWindowTest, APressOnTheCaptionOrABorderAsksTheWindowManagerToMoveO
     XEvent event;
     do {
       XNextEvent(observer_, &event);
-    } while (event.type != ClientMessage);
-    EXPECT_EQ(event.xclient.message_type, move_resize);
-    EXPECT_EQ(event.xclient.window, XId(window));
+    } while (!is_request(event));
     EXPECT_EQ(event.xclient.data.l[0], 410);
     EXPECT_EQ(event.xclient.data.l[1], 105);
     EXPECT_EQ(event.xclient.data.l[2], test.direction);
     EXPECT_EQ(event.xclient.data.l[3], 1);  // the left button
   }
   XSync(observer_, False);
-  EXPECT_EQ(XPending(observer_), 0);
+  int further_requests = 0;
+  while (XPending(observer_) > 0) {
+    XEvent event;
+    XNextEvent(observer_, &event);
+    further_requests += is_request(event) ? 1 : 0;
+  }
+  EXPECT_EQ(further_requests, 0);
 }
 
 TEST_F(DisplayWindowTest, XvfbHasOneMonitorWhoseWorkAreaIsAllOfIt) {
