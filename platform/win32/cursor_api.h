@@ -1,7 +1,7 @@
 #pragma once
 
-// The system cursors. Nothing is shown yet: SetCursor only records the current cursor, so that a
-// window's back end can show it once windows reach the display.
+// The system cursors. SetCursor records the current cursor; a top-level window shows it once its
+// WM_SETCURSOR has been answered (DefWindowProcW sets the class cursor in the client area).
 
 #include <cstdint>
 

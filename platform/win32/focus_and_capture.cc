@@ -62,13 +62,23 @@ void ActivateWindow(HWND window) {
     MoveFocus(window);
 }
 
+// The window that takes over when an owned window lets go: its owner, when it can.
+HWND Successor(HWND window) {
+  std::shared_ptr<WindowState> state = OwnWindowState(window);
+  HWND owner = state ? state->owner : nullptr;
+  std::shared_ptr<WindowState> owner_state = OwnWindowState(owner);
+  if (!owner_state || !owner_state->visible || !owner_state->enabled)
+    return nullptr;
+  return owner;
+}
+
 void ReleaseInputOf(HWND window) {
   if (capture_window == window)
     ReleaseCapture();
   if (focus_window == window)
     MoveFocus(nullptr);
   if (active_window == window)
-    ActivateWindow(nullptr);
+    ActivateWindow(Successor(window));
 }
 
 HWND SetFocus(HWND window) {

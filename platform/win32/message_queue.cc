@@ -69,9 +69,10 @@ bool IsDue(DWORD due, DWORD now) {
   return static_cast<int32_t>(now - due) >= 0;
 }
 
+// Only a visible window is painted; showing it invalidates it anyway.
 bool HasUpdate(HWND window) {
   std::optional<WindowTable::Entry> entry = WindowTable::Get().Find(window);
-  if (!entry || !entry->state)
+  if (!entry || !entry->state || !entry->state->visible)
     return false;
   const RECT& update = entry->state->update;
   return update.right > update.left && update.bottom > update.top;

@@ -100,8 +100,7 @@ HWND CreateWindowExW(DWORD ex_style,
   HWND window = WindowTable::Get().Add(entry);
   LPARAM create_param = reinterpret_cast<LPARAM>(&create);
   if (!SendMessageW(window, WM_NCCREATE, 0, create_param)) {
-    WindowTable::Get().Remove(window);
-    ForgetWindow(window);
+    AbandonRefusedWindow(window);
     return nullptr;
   }
   if (SendMessageW(window, WM_CREATE, 0, create_param) == -1) {
@@ -242,7 +241,7 @@ BOOL GetMessageW(MSG* message, HWND window, UINT filter_min, UINT filter_max) {
 }
 
 BOOL TranslateMessage(const MSG*) {
-  // Key messages become character messages once keyboard input arrives from the display.
+  // The input routes post WM_CHAR themselves, from the text the keyboard produced.
   return FALSE;
 }
 

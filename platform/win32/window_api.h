@@ -124,8 +124,11 @@ constexpr DWORD ERROR_NOT_ENOUGH_QUOTA = 1816;
 ATOM RegisterClassExW(const WNDCLASSEXW* window_class);
 BOOL UnregisterClassW(LPCWSTR class_name, HINSTANCE instance);
 
-// Only message-only windows (parent HWND_MESSAGE) are made here. Their handles lie above 2^32 and
-// carry a generation count, so that a handle of a destroyed window never names a later one.
+// Message-only windows (parent HWND_MESSAGE) and top-level windows (parent null, or the owner of
+// a pop-up; child windows are not made). Handles of message-only and headless windows lie above
+// 2^32 and carry a generation count, so that a handle of a destroyed window never names a later
+// one. A FALSE answer to WM_NCCREATE is followed by WM_NCDESTROY alone; -1 from WM_CREATE
+// destroys the window (WM_DESTROY, WM_NCDESTROY); both make the call answer null.
 HWND CreateWindowExW(DWORD ex_style,
                      LPCWSTR class_name,
                      LPCWSTR window_name,
@@ -138,7 +141,8 @@ HWND CreateWindowExW(DWORD ex_style,
                      void* menu,
                      HINSTANCE instance,
                      LPVOID param);
-// Only the owning thread may destroy a window.
+// Only the owning thread may destroy a window. A top-level window's owned windows go first; it is
+// hidden and gives up capture, focus and activation before WM_DESTROY.
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
 DWORD GetWindowThreadProcessId(HWND window, DWORD* process_id);

@@ -29,8 +29,12 @@ RECT InitialRect(const CREATESTRUCTW& create) {
     width = (primary.work.right - primary.work.left) * 3 / 4;
     height = (primary.work.bottom - primary.work.top) * 3 / 4;
   }
-  width = std::max(width, 0);
-  height = std::max(height, 0);
+  // Within GDI's 27 bits, so that no sum of them overflows.
+  constexpr int kLimit = 1 << 27;
+  x = std::clamp(x, -kLimit, kLimit);
+  y = std::clamp(y, -kLimit, kLimit);
+  width = std::clamp(width, 0, kLimit);
+  height = std::clamp(height, 0, kLimit);
   return RECT{x, y, x + width, y + height};
 }
 
@@ -67,9 +71,13 @@ bool RunCreationMessages(HWND window, WindowState& state, CREATESTRUCTW& create)
                                 std::max(info.ptMaxTrackSize.x, info.ptMinTrackSize.x));
   LONG height = std::clamp<LONG>(state.rect.bottom - state.rect.top, info.ptMinTrackSize.y,
                                  std::max(info.ptMaxTrackSize.y, info.ptMinTrackSize.y));
+  bool clamped = width != state.rect.right - state.rect.left ||
+                 height != state.rect.bottom - state.rect.top;
   state.rect.right = state.rect.left + width;
   state.rect.bottom = state.rect.top + height;
   state.restore_rect = state.rect;
+  if (clamped && state.back_end)
+    state.back_end->SetBounds(state.rect);
   create.x = state.rect.left;
   create.y = state.rect.top;
   create.cx = width;
@@ -78,9 +86,7 @@ bool RunCreationMessages(HWND window, WindowState& state, CREATESTRUCTW& create)
   if (!IsWindow(window))
     return false;
   if (!SendMessageW(window, WM_NCCREATE, 0, create_param)) {
-    // Refused before it was made: nothing more is said to it.
-    WindowTable::Get().Remove(window);
-    ForgetWindow(window);
+    AbandonRefusedWindow(window);
     return false;
   }
   RECT client = state.rect;
@@ -131,6 +137,14 @@ HWND CreateTopLevelWindow(WindowTable::Entry entry,
     return nullptr;
   ShowInitially(window, static_cast<DWORD>(create.style));
   return IsWindow(window) ? window : nullptr;
+}
+
+void AbandonRefusedWindow(HWND window) {
+  if (!WindowTable::Get().BeginDestroy(window))
+    return;
+  SendMessageW(window, WM_NCDESTROY, 0, 0);
+  WindowTable::Get().Remove(window);
+  ForgetWindow(window);
 }
 
 void PrepareTopLevelDestruction(HWND window, WindowState& state) {

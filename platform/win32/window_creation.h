@@ -10,6 +10,8 @@
 HWND CreateTopLevelWindow(WindowTable::Entry entry,
                           const WNDCLASSEXW& window_class,
                           CREATESTRUCTW create);
+// A window whose WM_NCCREATE answered FALSE: WM_NCDESTROY alone, then it leaves the table.
+void AbandonRefusedWindow(HWND window);
 // Before WM_DESTROY: the owned windows are destroyed, the window hidden, its capture, focus and
 // activation given up.
 void PrepareTopLevelDestruction(HWND window, WindowState& state);

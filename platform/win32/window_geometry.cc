@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <memory>
 
 #include "platform/win32/error_codes.h"
@@ -12,6 +13,11 @@ namespace {
 RECT RectOf(WindowState& state) {
   std::lock_guard<std::mutex> hold(state.lock);
   return state.rect;
+}
+
+// Wraps as 32-bit arithmetic does, without overflowing.
+LONG Shifted(LONG value, int64_t by) {
+  return static_cast<LONG>(static_cast<uint32_t>(int64_t{value} + by));
 }
 
 }  // namespace
@@ -42,8 +48,8 @@ BOOL ClientToScreen(HWND window, POINT* point) {
   if (!state || !point)
     return FALSE;
   RECT rect = RectOf(*state);
-  point->x += rect.left;
-  point->y += rect.top;
+  point->x = Shifted(point->x, rect.left);
+  point->y = Shifted(point->y, rect.top);
   return TRUE;
 }
 
@@ -52,8 +58,8 @@ BOOL ScreenToClient(HWND window, POINT* point) {
   if (!state || !point)
     return FALSE;
   RECT rect = RectOf(*state);
-  point->x -= rect.left;
-  point->y -= rect.top;
+  point->x = Shifted(point->x, -int64_t{rect.left});
+  point->y = Shifted(point->y, -int64_t{rect.top});
   return TRUE;
 }
 
@@ -88,7 +94,10 @@ BOOL IsZoomed(HWND window) {
 
 HWND GetParent(HWND window) {
   std::shared_ptr<WindowState> state = FindWindowState(window);
-  return state ? state->owner : nullptr;
+  if (!state)
+    return nullptr;
+  std::lock_guard<std::mutex> hold(state->lock);
+  return state->owner;
 }
 
 BOOL EnableWindow(HWND window, BOOL enable) {
@@ -96,11 +105,10 @@ BOOL EnableWindow(HWND window, BOOL enable) {
   if (!state)
     return FALSE;
   bool was_disabled = !state->enabled;
-  state->enabled = enable != FALSE;
-  if (state->enabled)
-    state->style &= ~WS_DISABLED;
-  else
-    state->style |= WS_DISABLED;
+  {
+    std::lock_guard<std::mutex> hold(state->lock);
+    state->enabled = enable != FALSE;
+  }
   if (!state->enabled)
     ReleaseInputOf(window);
   return was_disabled ? TRUE : FALSE;
@@ -108,5 +116,8 @@ BOOL EnableWindow(HWND window, BOOL enable) {
 
 BOOL IsWindowEnabled(HWND window) {
   std::shared_ptr<WindowState> state = FindWindowState(window);
-  return state && state->enabled ? TRUE : FALSE;
+  if (!state)
+    return FALSE;
+  std::lock_guard<std::mutex> hold(state->lock);
+  return state->enabled ? TRUE : FALSE;
 }

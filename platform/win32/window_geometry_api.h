@@ -61,6 +61,13 @@ struct WINDOWPOS {
   UINT flags;
 };
 
+// WM_NCCALCSIZE with wParam TRUE (SWP_FRAMECHANGED): the new window rectangle first, which stays
+// the client rectangle here.
+struct NCCALCSIZE_PARAMS {
+  RECT rgrc[3];
+  WINDOWPOS* lppos;
+};
+
 struct MINMAXINFO {
   POINT ptReserved;
   POINT ptMaxSize;

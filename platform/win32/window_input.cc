@@ -215,7 +215,8 @@ void DeliverKeyInput(HWND window, const KeyInput& input) {
   bool system = !IsKeyDown(VK_CONTROL) && (alt || input.virtual_key == kF10);
   UINT message =
       input.down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-  bool context = alt && !IsAltKey(input.virtual_key) ? true : alt && input.down;
+  // The context bit says Alt is held; Alt's own release no longer holds it.
+  bool context = IsAltKey(input.virtual_key) ? input.down : alt;
   PostMessageW(KeyboardTarget(window), message, static_cast<WPARAM>(input.virtual_key),
                KeyParameter(input, was_down, context));
 }
@@ -284,7 +285,7 @@ void DeliverBoundsChange(HWND window, const RECT& rect) {
       rect.right - rect.left,
       rect.bottom - rect.top,
       SWP_NOZORDER | SWP_NOACTIVATE | (moved ? 0 : SWP_NOMOVE) | (sized ? 0 : SWP_NOSIZE)};
-  if (sized && !(state->ex_style & WS_EX_LAYERED))
+  if (sized)
     InvalidateRect(window, nullptr, TRUE);
   SendMessageW(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
   if (moved)

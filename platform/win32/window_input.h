@@ -20,7 +20,7 @@ struct MouseInput {
   MouseButton button = MouseButton::kNone;
   // Screen coordinates.
   POINT point = {0, 0};
-  // Wheel steps, WHEEL_DELTA each, positive away from the user.
+  // The wheel's turn in Windows' units: WHEEL_DELTA per step, positive away from the user.
   int wheel_delta = 0;
   // Shift and Control as they were with the event (MK_SHIFT, MK_CONTROL).
   WPARAM modifiers = 0;

@@ -36,6 +36,13 @@ void SetTopmost(WindowState& state, HWND insert_after) {
     state.back_end->StyleChanged();
 }
 
+// Coordinates and sizes stay within GDI's 27 bits, so that no sum of them overflows.
+constexpr int kCoordinateLimit = 1 << 27;
+
+int Coordinate(int value) {
+  return std::clamp(value, -kCoordinateLimit, kCoordinateLimit);
+}
+
 // Fills the gaps of a WINDOWPOS that leaves the position or the size as it is.
 void CompleteFromCurrent(const RECT& current, WINDOWPOS* position) {
   if (position->flags & SWP_NOMOVE) {
@@ -46,8 +53,10 @@ void CompleteFromCurrent(const RECT& current, WINDOWPOS* position) {
     position->cx = Width(current);
     position->cy = Height(current);
   }
-  position->cx = std::max(position->cx, 0);
-  position->cy = std::max(position->cy, 0);
+  position->x = Coordinate(position->x);
+  position->y = Coordinate(position->y);
+  position->cx = std::clamp(position->cx, 0, kCoordinateLimit);
+  position->cy = std::clamp(position->cy, 0, kCoordinateLimit);
 }
 
 bool TakeRect(WindowState& state, const WINDOWPOS& position, bool* visibility_changed) {
@@ -63,6 +72,39 @@ bool TakeRect(WindowState& state, const WINDOWPOS& position, bool* visibility_ch
     state.visible = false;
   *visibility_changed = was_visible != state.visible;
   return changed;
+}
+
+bool SameSize(const RECT& a, const RECT& b) {
+  return Width(a) == Width(b) && Height(a) == Height(b);
+}
+
+// Takes the new place and shows it through the back end; true when the visibility changed.
+bool CarryOut(HWND window, WindowState& state, const RECT& old, WINDOWPOS& position) {
+  bool visibility_changed = false;
+  bool changed = TakeRect(state, position, &visibility_changed);
+  if (!(position.flags & SWP_NOZORDER))
+    SetTopmost(state, position.hwndInsertAfter);
+  if (position.flags & SWP_FRAMECHANGED) {
+    NCCALCSIZE_PARAMS frame{{state.rect, old, old}, &position};
+    SendMessageW(window, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&frame));
+  }
+  if (changed && state.back_end)
+    state.back_end->SetBounds(state.rect);
+  if (visibility_changed && state.back_end)
+    state.back_end->SetVisible(state.visible, !(position.flags & SWP_NOACTIVATE));
+  bool shown = visibility_changed && state.visible;
+  if ((shown || !SameSize(state.rect, old)) && !(position.flags & SWP_NOREDRAW))
+    InvalidateRect(window, nullptr, TRUE);
+  return visibility_changed;
+}
+
+void NotifyPlaced(HWND window, WindowState& state, const RECT& old, WINDOWPOS& position) {
+  SendMessageW(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
+  if (state.rect.left != old.left || state.rect.top != old.top)
+    SendMessageW(window, WM_MOVE, 0, PackWords(state.rect.left, state.rect.top));
+  if (!SameSize(state.rect, old))
+    SendMessageW(window, WM_SIZE, SizeKindOf(state),
+                 PackWords(Width(state.rect), Height(state.rect)));
 }
 
 }  // namespace
@@ -83,11 +125,11 @@ MINMAXINFO QueryMinMaxInfo(HWND window, const WindowState& state) {
 RECT MaximizedRect(HWND window, const WindowState& state) {
   MonitorRecord monitor = NearestMonitor(state.rect);
   MINMAXINFO info = QueryMinMaxInfo(window, state);
-  int width = info.ptMaxSize.x;
-  int height = info.ptMaxSize.y;
+  int width = std::clamp<int>(info.ptMaxSize.x, 0, kCoordinateLimit);
+  int height = std::clamp<int>(info.ptMaxSize.y, 0, kCoordinateLimit);
   ClampSize(info, &width, &height);
-  LONG left = monitor.monitor.left + info.ptMaxPosition.x;
-  LONG top = monitor.monitor.top + info.ptMaxPosition.y;
+  LONG left = monitor.monitor.left + Coordinate(info.ptMaxPosition.x);
+  LONG top = monitor.monitor.top + Coordinate(info.ptMaxPosition.y);
   return RECT{left, top, left + width, top + height};
 }
 
@@ -108,26 +150,8 @@ BOOL ApplyWindowPos(HWND window, WindowState& state, WINDOWPOS position, bool cl
   if (!IsWindow(window))
     return FALSE;
   CompleteFromCurrent(old, &position);
-  bool visibility_changed = false;
-  bool changed = TakeRect(state, position, &visibility_changed);
-  bool moved = state.rect.left != old.left || state.rect.top != old.top;
-  bool sized = Width(state.rect) != Width(old) || Height(state.rect) != Height(old);
-  if (!(position.flags & SWP_NOZORDER))
-    SetTopmost(state, position.hwndInsertAfter);
-  if (changed && state.back_end)
-    state.back_end->SetBounds(state.rect);
-  if (visibility_changed && state.back_end)
-    state.back_end->SetVisible(state.visible, !(position.flags & SWP_NOACTIVATE));
-  // A layered window's pixels come from UpdateLayeredWindow, never from a paint.
-  bool shown = visibility_changed && state.visible;
-  if ((shown || sized) && !(position.flags & SWP_NOREDRAW) && !(state.ex_style & WS_EX_LAYERED))
-    InvalidateRect(window, nullptr, TRUE);
-  SendMessageW(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
-  if (moved)
-    SendMessageW(window, WM_MOVE, 0, PackWords(state.rect.left, state.rect.top));
-  if (sized)
-    SendMessageW(window, WM_SIZE, SizeKindOf(state),
-                 PackWords(Width(state.rect), Height(state.rect)));
+  bool visibility_changed = CarryOut(window, state, old, position);
+  NotifyPlaced(window, state, old, position);
   if (visibility_changed && !state.visible)
     ReleaseInputOf(window);
   return IsWindow(window) ? TRUE : FALSE;

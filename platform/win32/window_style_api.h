@@ -64,8 +64,9 @@ struct WNDCLASSW {
 };
 
 ATOM RegisterClassW(const WNDCLASSW* window_class);
-// The classes registered here; a null instance looks among the system classes, which are those
-// the platform registers itself (the tool tip class once InitCommonControls ran).
+// The classes registered here, whatever the instance: classes are process-wide, and the system
+// classes are those the platform registers itself (the tool tip class once InitCommonControls
+// ran). The answer's class name is the caller's pointer.
 BOOL GetClassInfoExW(HINSTANCE instance, LPCWSTR class_name, WNDCLASSEXW* window_class);
 LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 

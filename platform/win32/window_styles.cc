@@ -48,6 +48,11 @@ bool ReadLong(const WindowState& state, int index, LONG_PTR* value) {
   }
 }
 
+bool ReadLocked(WindowState& state, int index, LONG_PTR* value) {
+  std::lock_guard<std::mutex> hold(state.lock);
+  return ReadLong(state, index, value);
+}
+
 bool WriteLong(WindowState& state, int index, LONG_PTR value) {
   std::lock_guard<std::mutex> hold(state.lock);
   switch (index) {
@@ -80,7 +85,7 @@ LONG_PTR GetLong(HWND window, int index) {
   if (index == GWLP_WNDPROC)
     return reinterpret_cast<LONG_PTR>(entry->procedure);
   LONG_PTR value = 0;
-  if (!entry->state || !ReadLong(*entry->state, index, &value)) {
+  if (!entry->state || !ReadLocked(*entry->state, index, &value)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
@@ -102,7 +107,7 @@ LONG_PTR SetLong(HWND window, int index, LONG_PTR value) {
         WindowTable::Get().SetProcedure(window, reinterpret_cast<WNDPROC>(value)));
   }
   LONG_PTR previous = 0;
-  if (!entry->state || !ReadLong(*entry->state, index, &previous) ||
+  if (!entry->state || !ReadLocked(*entry->state, index, &previous) ||
       !WriteLong(*entry->state, index, value)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;

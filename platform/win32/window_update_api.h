@@ -4,6 +4,7 @@
 // holds nothing else to do (after sent, posted and input messages, before timers); the paint
 // stays pending until the region is validated (BeginPaint or ValidateRect), so repeated
 // invalidations coalesce into one WM_PAINT. Regions are kept as the union's bounding rectangle.
+// A hidden window is not painted; showing or resizing a window invalidates all of it.
 
 #include "platform/win32/window_api.h"
 

@@ -74,7 +74,8 @@ TEST_F(WindowMessagesTest, ARefusedCreationGivesNull) {
     return std::nullopt;
   };
   EXPECT_EQ(Make(), nullptr);
-  EXPECT_TRUE(Ids({WM_CREATE, WM_DESTROY}).empty());
+  std::vector<UINT> refused{WM_NCCREATE, WM_NCDESTROY};
+  EXPECT_EQ(Ids({WM_NCCREATE, WM_CREATE, WM_DESTROY, WM_NCDESTROY}), refused);
   HWND last = Seen().back().window;
   EXPECT_FALSE(IsWindow(last));
 }
@@ -121,7 +122,7 @@ TEST_F(WindowMessagesTest, AMessagePostedToADestroyedWindowIsDropped) {
 
 TEST_F(WindowMessagesTest, PaintComesWhenNothingElseWaitsAndIsCoalesced) {
   InstallTestClock(1000);
-  HWND window = Make();
+  HWND window = Make(WS_VISIBLE);
   Pump();
   SetTimer(window, 7, 10, nullptr);
   AdvanceTestClock(20);
@@ -154,6 +155,13 @@ TEST_F(WindowMessagesTest, PaintComesWhenNothingElseWaitsAndIsCoalesced) {
   EXPECT_FALSE(PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE));
   KillTimer(window, 7);
   RemoveTestClock();
+
+  // A hidden window is not painted until it shows.
+  ShowWindow(window, SW_HIDE);
+  InvalidateRect(window, nullptr, FALSE);
+  EXPECT_FALSE(PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+  ShowWindow(window, SW_SHOWNA);
+  EXPECT_TRUE(PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
 }
 
 TEST_F(WindowMessagesTest, SetWindowPosKeepsTheTrackSizesAndLetsTheWindowChangeThePosition) {
@@ -201,6 +209,17 @@ TEST_F(WindowMessagesTest, SetWindowPosKeepsTheTrackSizesAndLetsTheWindowChangeT
   EXPECT_EQ(point.y, 56);
   ScreenToClient(window, &point);
   EXPECT_EQ(point.x, 5);
+
+  // Absurd places are kept within GDI's coordinates rather than overflowing.
+  Answers() = nullptr;
+  EXPECT_TRUE(
+      SetWindowPos(window, nullptr, INT32_MAX, INT32_MIN, INT32_MAX, INT32_MAX, SWP_NOZORDER));
+  GetWindowRect(window, &rect);
+  EXPECT_EQ(rect.left, 1 << 27);
+  EXPECT_EQ(rect.top, -(1 << 27));
+  EXPECT_LE(rect.right - rect.left, GetSystemMetrics(SM_CXVIRTUALSCREEN));
+  point = {INT32_MAX, 0};
+  EXPECT_TRUE(ClientToScreen(window, &point));
 }
 
 class MonitorTest : public HeadlessWindowTest {
