@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/gdiplus/common_controls_api.h"
 #include "platform/win32/headless_windows.h"
 #include "platform/win32/input_api.h"
@@ -59,21 +62,26 @@ class ToolTipTest : public testing::TestWithParam<bool> {
     UseHeadlessWindows(false);
   }
 
-  // What the tip shows at a point, as the display or the presented frame has it.
-  uint32_t PixelAt(int x, int y) {
+  // What the tip shows, rows packed, as the display or the presented frame has it.
+  std::vector<uint32_t> Shown(const RECT& rect) {
+    int width = rect.right - rect.left, height = rect.bottom - rect.top;
     if (GetParam()) {
       PresentedFrame frame;
-      if (!GetPresentedFrame(tip_, &frame) || x >= frame.width || y >= frame.height)
-        return 0xDEADBEEF;
-      return frame.pixels[static_cast<size_t>(y) * frame.width + x];
+      if (!GetPresentedFrame(tip_, &frame) || frame.width != width || frame.height != height)
+        return {};
+      return frame.pixels;
     }
     XSync(observer_, False);
-    XImage* image = XGetImage(observer_, XId(tip_), x, y, 1, 1, AllPlanes, ZPixmap);
+    XImage* image = XGetImage(observer_, XId(tip_), 0, 0, width, height, AllPlanes, ZPixmap);
     if (!image)
-      return 0xDEADBEEF;
-    uint32_t pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0));
+      return {};
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x)
+        pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)));
+    }
     XDestroyImage(image);
-    return pixel;
+    return pixels;
   }
 
   Window XId(HWND window) { return static_cast<Window>(reinterpret_cast<uintptr_t>(window)); }
@@ -109,8 +117,13 @@ TEST_P(ToolTipTest, ATrackedToolShowsItsTextBelowTheMouseUntilTrackingEnds) {
   EXPECT_GT(rect.top, pointer.y);
   EXPECT_GT(rect.right - rect.left, 10);
 
-  EXPECT_EQ(PixelAt(0, 0), 0xFF767676u);  // the border
-  EXPECT_EQ(PixelAt(2, 2), 0xFFFFFFE1u);  // the pale background
+  std::vector<uint32_t> pixels = Shown(rect);
+  ASSERT_FALSE(pixels.empty());
+  int width = rect.right - rect.left;
+  EXPECT_EQ(pixels[0], 0xFF767676u);              // the border
+  EXPECT_EQ(pixels[2 * width + 2], 0xFFFFFFE1u);  // the pale background
+  auto dark = [](uint32_t pixel) { return (pixel & 0xFF) < 0x40 && (pixel >> 24) == 0xFF; };
+  EXPECT_GT(std::count_if(pixels.begin(), pixels.end(), dark), 10);  // the text
   if (!GetParam()) {
     XWindowAttributes attributes;
     ASSERT_TRUE(XGetWindowAttributes(observer_, XId(tip_), &attributes));
@@ -124,6 +137,22 @@ TEST_P(ToolTipTest, ATrackedToolShowsItsTextBelowTheMouseUntilTrackingEnds) {
   SendMessageW(tip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool_));
   SendMessageW(tip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool_));
   EXPECT_FALSE(IsWindowVisible(tip_));
+}
+
+TEST_P(ToolTipTest, ALongTextWrapsAtTheMaximumWidth) {
+  wchar_t text[] = L"Join the community forum for news and help";
+  tool_.lpszText = text;
+  ASSERT_TRUE(SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool_)));
+  SendMessageW(tip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool_));
+  RECT one_line{};
+  ASSERT_TRUE(GetWindowRect(tip_, &one_line));
+  SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, 100);
+  SendMessageW(tip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool_));
+  RECT wrapped{};
+  ASSERT_TRUE(GetWindowRect(tip_, &wrapped));
+  EXPECT_GT(one_line.right - one_line.left, 100);
+  EXPECT_LE(wrapped.right - wrapped.left, 100);
+  EXPECT_GT(wrapped.bottom - wrapped.top, 2 * (one_line.bottom - one_line.top) - 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(DisplayAndMemory, ToolTipTest, testing::Values(false, true));
