@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,8 @@ thread_local std::vector<Received> received;
 bool Recorded(UINT message) {
   return message == WM_NCHITTEST || message == WM_SETCURSOR || message == WM_LBUTTONDOWN ||
          message == WM_LBUTTONUP || message == WM_KEYDOWN || message == WM_KEYUP ||
-         message == WM_CHAR || message == WM_SYSCOMMAND || message == WM_MOVE;
+         message == WM_CHAR || message == WM_SYSCOMMAND || message == WM_MOVE ||
+         message == WM_MOUSEWHEEL;
 }
 
 LRESULT Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -103,11 +105,20 @@ class DisplayInputTest : public testing::Test {
     });
   }
 
-  std::vector<UINT> Messages() {
-    std::vector<UINT> messages;
-    for (const Received& message : received)
-      messages.push_back(message.message);
-    return messages;
+  // The pointer may cross into the window meanwhile; key tests look at the keys alone.
+  std::vector<Received> KeyMessages() {
+    std::vector<Received> keys;
+    std::copy_if(received.begin(), received.end(), std::back_inserter(keys), [](const Received& m) {
+      return m.message == WM_KEYDOWN || m.message == WM_CHAR || m.message == WM_KEYUP;
+    });
+    return keys;
+  }
+
+  static std::vector<UINT> Ids(const std::vector<Received>& messages) {
+    std::vector<UINT> ids;
+    for (const Received& message : messages)
+      ids.push_back(message.message);
+    return ids;
   }
 
   Display* input_ = nullptr;
@@ -124,7 +135,7 @@ TEST_F(DisplayInputTest, AClickIsHitTestedGivenACursorAndThenPressed) {
   XSync(input_, False);
   ASSERT_TRUE(WaitForMessage(WM_LBUTTONUP));
   // The move and the crossing may still be on their way; the press comes after them.
-  std::vector<UINT> messages = Messages();
+  std::vector<UINT> messages = Ids(received);
   auto press = std::find(messages.begin(), messages.end(), WM_LBUTTONDOWN);
   ASSERT_GE(press - messages.begin(), 2);
   EXPECT_EQ(std::vector<UINT>(press - 2, press + 1),
@@ -132,6 +143,26 @@ TEST_F(DisplayInputTest, AClickIsHitTestedGivenACursorAndThenPressed) {
   size_t index = press - messages.begin();
   EXPECT_EQ(received[index - 2].lparam, (330 << 16) | 520);  // screen coordinates
   EXPECT_EQ(received[index].lparam, (30 << 16) | 20);        // client coordinates
+}
+
+TEST_F(DisplayInputTest, TheWheelTurnsInWindowsUnits) {
+  XTestFakeMotionEvent(input_, -1, 560, 340, CurrentTime);
+  for (unsigned int button : {4u, 5u, 6u}) {
+    XTestFakeButtonEvent(input_, button, True, CurrentTime);
+    XTestFakeButtonEvent(input_, button, False, CurrentTime);
+  }
+  XSync(input_, False);
+  ASSERT_TRUE(WaitFor([] {
+    return std::count_if(received.begin(), received.end(), [](const Received& message) {
+             return message.message == WM_MOUSEWHEEL;
+           }) == 2;
+  }));
+  std::vector<short> turns;
+  for (const Received& message : received) {
+    if (message.message == WM_MOUSEWHEEL)
+      turns.push_back(static_cast<short>(message.wparam >> 16));
+  }
+  EXPECT_EQ(turns, (std::vector<short>{WHEEL_DELTA, -WHEEL_DELTA}));
 }
 
 struct KeyCase {
@@ -163,13 +194,42 @@ TEST_F(DisplayInputTest, KeysArriveAsVirtualKeysAndCharacters) {
     std::vector<UINT> expected = {WM_KEYDOWN, WM_KEYUP};
     if (test.character)
       expected.insert(expected.begin() + 1, WM_CHAR);
-    EXPECT_EQ(Messages(), expected);
-    EXPECT_EQ(received[0].wparam, test.virtual_key);
-    EXPECT_EQ((received[0].lparam >> 24) & 1, test.extended ? 1 : 0);
+    std::vector<Received> keys = KeyMessages();
+    ASSERT_EQ(Ids(keys), expected);
+    EXPECT_EQ(keys[0].wparam, test.virtual_key);
+    EXPECT_EQ((keys[0].lparam >> 24) & 1, test.extended ? 1 : 0);
     if (test.character) {
-      EXPECT_EQ(received[1].wparam, static_cast<WPARAM>(test.character));
+      EXPECT_EQ(keys[1].wparam, static_cast<WPARAM>(test.character));
     }
   }
+}
+
+// A held key: the server repeats it as release and press at one time.
+TEST_F(DisplayInputTest, AHeldKeyRepeatsWithoutReleases) {
+  std::optional<WindowTable::Entry> entry = WindowTable::Get().Find(window_);
+  ASSERT_TRUE(entry && entry->state && entry->state->back_end);
+  entry->state->back_end->Activate();
+  XEvent event{};
+  event.xkey.window = XId(window_);
+  event.xkey.root = DefaultRootWindow(input_);
+  event.xkey.same_screen = True;
+  event.xkey.keycode = XKeysymToKeycode(input_, XK_b);
+  const struct {
+    int type;
+    Time time;
+  } sequence[] = {{KeyPress, 1000}, {KeyRelease, 1500}, {KeyPress, 1500}, {KeyRelease, 2000}};
+  for (const auto& step : sequence) {
+    event.type = step.type;
+    event.xkey.time = step.time;
+    XSendEvent(input_, XId(window_), False, KeyPressMask | KeyReleaseMask, &event);
+  }
+  XSync(input_, False);
+  ASSERT_TRUE(WaitForMessage(WM_KEYUP));
+  std::vector<Received> keys = KeyMessages();
+  EXPECT_EQ(Ids(keys), (std::vector<UINT>{WM_KEYDOWN, WM_CHAR, WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
+  ASSERT_EQ(keys.size(), 5u);
+  EXPECT_EQ((keys[0].lparam >> 30) & 1, 0);  // not down before
+  EXPECT_EQ((keys[2].lparam >> 30) & 1, 1);  // down before: a repeat
 }
 
 TEST_F(DisplayInputTest, TheWindowManagersCloseRequestIsTheCloseCommand) {
