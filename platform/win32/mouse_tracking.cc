@@ -62,8 +62,8 @@ void ArmHover() {
 }
 
 bool OutsideHoverRect(POINT point) {
-  return std::labs(point.x - tracking.rest_point.x) > kHoverSlack ||
-         std::labs(point.y - tracking.rest_point.y) > kHoverSlack;
+  return std::llabs(int64_t{point.x} - tracking.rest_point.x) > kHoverSlack ||
+         std::llabs(int64_t{point.y} - tracking.rest_point.y) > kHoverSlack;
 }
 
 void Cancel(const TRACKMOUSEEVENT& track) {

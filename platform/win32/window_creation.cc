@@ -71,8 +71,8 @@ bool RunCreationMessages(HWND window, WindowState& state, CREATESTRUCTW& create)
                                 std::max(info.ptMaxTrackSize.x, info.ptMinTrackSize.x));
   LONG height = std::clamp<LONG>(state.rect.bottom - state.rect.top, info.ptMinTrackSize.y,
                                  std::max(info.ptMaxTrackSize.y, info.ptMinTrackSize.y));
-  bool clamped = width != state.rect.right - state.rect.left ||
-                 height != state.rect.bottom - state.rect.top;
+  bool clamped =
+      width != state.rect.right - state.rect.left || height != state.rect.bottom - state.rect.top;
   state.rect.right = state.rect.left + width;
   state.rect.bottom = state.rect.top + height;
   state.restore_rect = state.rect;

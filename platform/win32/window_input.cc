@@ -74,14 +74,20 @@ UINT WithDoubleClick(HWND window, UINT message, POINT point, bool non_client, bo
   bool second = allowed && last_press.window == window && last_press.message == message &&
                 last_press.non_client == non_client &&
                 now - last_press.time <= GetDoubleClickTime() &&
-                std::labs(point.x - last_press.point.x) <= half_box &&
-                std::labs(point.y - last_press.point.y) <= half_box;
+                std::llabs(int64_t{point.x} - last_press.point.x) <= half_box &&
+                std::llabs(int64_t{point.y} - last_press.point.y) <= half_box;
   if (second) {
     last_press = Press{};
     return message + kDoubleClickOffset;
   }
   last_press = Press{window, message, non_client, now, point};
   return message;
+}
+
+// The buttons as the key state has them, Shift and Control as the event had them.
+WPARAM MouseFlags(const MouseInput& input) {
+  constexpr WPARAM kModifiers = MK_SHIFT | MK_CONTROL;
+  return (MouseKeyFlags() & ~kModifiers) | (input.modifiers & kModifiers);
 }
 
 HWND KeyboardTarget(HWND window) {
@@ -96,8 +102,7 @@ void PostClientMessage(HWND window, UINT message, const MouseInput& input, bool 
   POINT point = input.point;
   ScreenToClient(window, &point);
   message = WithDoubleClick(window, message, input.point, false, double_clicks);
-  WPARAM flags = (MouseKeyFlags() & ~(MK_SHIFT | MK_CONTROL)) | input.modifiers;
-  PostMessageW(window, message, flags, PackPoint(point));
+  PostMessageW(window, message, MouseFlags(input), PackPoint(point));
 }
 
 // Non-client double clicks come whatever the class says.
@@ -133,8 +138,8 @@ void SetCursorFor(HWND window, const WindowState& state, LRESULT hit, UINT messa
 
 void DeliverWheel(HWND window, const MouseInput& input) {
   HWND target = KeyboardTarget(window);
-  WPARAM flags = (MouseKeyFlags() & ~(MK_SHIFT | MK_CONTROL)) | input.modifiers;
-  WPARAM wparam = (static_cast<WPARAM>(static_cast<uint16_t>(input.wheel_delta)) << 16) | flags;
+  WPARAM wparam =
+      (static_cast<WPARAM>(static_cast<uint16_t>(input.wheel_delta)) << 16) | MouseFlags(input);
   PostMessageW(target, WM_MOUSEWHEEL, wparam, PackPoint(input.point));
 }
 

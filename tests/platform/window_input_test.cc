@@ -210,6 +210,14 @@ TEST_F(WindowInputTest, HoverComesAfterRestAndLeaveWhenTheMouseGoes) {
   AdvanceTestClock(1000);
   Pump();
   EXPECT_FALSE(Last(WM_MOUSEHOVER));
+  // A mouse that is not over the window has left it already.
+  DeliverMouseInput(window, Move({500, 500}));
+  Pump();
+  Seen().clear();
+  track.dwFlags = TME_LEAVE;
+  ASSERT_TRUE(TrackMouseEvent(&track));
+  Pump();
+  EXPECT_TRUE(Last(WM_MOUSELEAVE));
   track.cbSize = 3;
   EXPECT_FALSE(TrackMouseEvent(&track));
 }
@@ -314,9 +322,43 @@ TEST_F(WindowInputTest, FocusMovesWithKillThenSetAndActivation) {
   EXPECT_EQ(GetActiveWindow(), second);
   DestroyWindow(second);
   EXPECT_EQ(GetFocus(), nullptr);
+
+  // An owned pop-up that goes hands activation back to its owner.
+  HWND popup = Make(WS_POPUP | WS_VISIBLE, {0, 0, 50, 50}, first);
+  EXPECT_EQ(GetActiveWindow(), popup);
+  DestroyWindow(popup);
+  EXPECT_EQ(GetActiveWindow(), first);
+  EXPECT_EQ(GetFocus(), first);
+
   EnableWindow(first, FALSE);
-  EXPECT_EQ(SetFocus(first), nullptr);
   EXPECT_EQ(GetFocus(), nullptr);
+  EXPECT_EQ(SetFocus(first), nullptr);
+  EXPECT_FALSE(IsWindowEnabled(first));
+}
+
+TEST_F(WindowInputTest, APressOnAnInactiveWindowAsksWhetherToActivate) {
+  HWND active = Make(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  HWND other = Make(WS_POPUP | WS_VISIBLE, {200, 0, 300, 100});
+  SetFocus(active);
+  Pump();
+  Answers() = [other](HWND window, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (window == other && message == WM_MOUSEACTIVATE)
+      return MA_NOACTIVATEANDEAT;
+    return std::nullopt;
+  };
+  Seen().clear();
+  DeliverMouseInput(other, Press({250, 50}));
+  Pump();
+  std::vector<UINT> eaten{WM_NCHITTEST, WM_MOUSEACTIVATE, WM_SETCURSOR};
+  EXPECT_EQ(Ids(), eaten);
+  EXPECT_EQ(GetActiveWindow(), active);
+  DeliverMouseInput(other, Release({250, 50}));
+
+  Answers() = nullptr;
+  DeliverMouseInput(other, Press({250, 50}));
+  EXPECT_EQ(GetActiveWindow(), other);
+  Pump();
+  EXPECT_TRUE(Last(WM_LBUTTONDOWN));
 }
 
 TEST_F(WindowInputTest, TheWheelGoesToTheFocusWindowWithTheScreenPoint) {
