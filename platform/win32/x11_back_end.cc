@@ -185,9 +185,14 @@ void X11BackEnd::Present(const WindowState& state, const RECT& dirty) {
 }
 
 void X11BackEnd::ShowCursor(HCURSOR cursor) {
+  // Asked for on every mouse event; only a change goes to the display.
+  if (cursor_shown_ && cursor == shown_cursor_)
+    return;
   X11DisplayAccess access;
   if (!access.display)
     return;
+  cursor_shown_ = true;
+  shown_cursor_ = cursor;
   XDefineCursor(access.display, window_, DisplayCursor(access.display, cursor));
   XFlush(access.display);
 }

@@ -33,4 +33,6 @@ class X11BackEnd : public WindowBackEnd {
   void* visual_;
   _XGC* gc_ = nullptr;
   bool mapped_ = false;
+  bool cursor_shown_ = false;
+  HCURSOR shown_cursor_ = nullptr;
 };
