@@ -85,6 +85,10 @@ class EventReader {
       if (!filtered)
         Translate(event);
     }
+    // A window destroyed while its events were queued fails the queries about it; that error
+    // must not be reported to whoever looks for errors next.
+    if (queried_)
+      access_.connection.TakeError();
   }
 
  private:
@@ -291,6 +295,7 @@ class EventReader {
       return;
     int x = event.x, y = event.y;
     Window root = DefaultRootWindow(display_), child = 0;
+    queried_ = true;
     if (!event.send_event)
       XTranslateCoordinates(display_, event.window, root, 0, 0, &x, &y, &child);
     RECT rect{x, y, x + event.width, y + event.height};
@@ -309,6 +314,7 @@ class EventReader {
     Atom wm_state = access_.connection.Atom("WM_STATE");
     if (event.atom != net_state && event.atom != wm_state)
       return;
+    queried_ = true;
     std::vector<unsigned long> states = ReadLongs(event.window, net_state, XA_ATOM, 32);
     std::vector<unsigned long> icccm = ReadLongs(event.window, wm_state, wm_state, 1);
     auto has = [&](const char* name) {
@@ -355,6 +361,7 @@ class EventReader {
   X11DisplayAccess& access_;
   Display* display_;
   std::vector<Delivery>& deliveries_;
+  bool queried_ = false;
   size_t last_motion_ = static_cast<size_t>(-1);
   Window last_motion_window_ = 0;
   std::map<Window, size_t> last_configure_;

@@ -259,6 +259,19 @@ TEST_F(DisplayWindowTest, APressOnTheCaptionOrABorderAsksTheWindowManagerToMoveO
   EXPECT_EQ(further_requests, 0);
 }
 
+TEST_F(DisplayWindowTest, EventsOfAWindowDestroyedMeanwhileFailNothingElse) {
+  HWND gone = Make({600, 50, 620, 70});
+  HWND kept = Make({650, 50, 670, 70});
+  ASSERT_TRUE(gone && kept);
+  XMoveWindow(observer_, XId(gone), 610, 60);
+  XSync(observer_, False);
+  WindowTable::Get().Remove(gone);
+  ForgetWindow(gone);  // reads the move's event before the window goes
+  MSG message;
+  PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);  // the event asks about the dead window
+  EXPECT_TRUE(SetPropW(kept, L"_ZOR_TEST_", reinterpret_cast<HANDLE>(1)));
+}
+
 TEST_F(DisplayWindowTest, XvfbHasOneMonitorWhoseWorkAreaIsAllOfIt) {
   std::vector<MonitorRecord> monitors;
   ASSERT_TRUE(QueryDisplayMonitors(&monitors));
