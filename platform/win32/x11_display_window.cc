@@ -103,6 +103,13 @@ void SetIdentity(X11DisplayAccess& access,
   Atom delete_window = access.connection.Atom("WM_DELETE_WINDOW");
   XSetWMProtocols(display, window, &delete_window, 1);
   SetUndecorated(display, window);
+  // The windows place themselves; a window manager would otherwise choose the position.
+  XSizeHints* hints = XAllocSizeHints();
+  if (hints) {
+    hints->flags = USPosition | USSize;
+    XSetWMNormalHints(display, window, hints);
+    XFree(hints);
+  }
 }
 
 void SetRelations(X11DisplayAccess& access, Window window, const WindowTable::Entry& entry) {
