@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -17,7 +16,8 @@
 #include "platform/win32/top_level_back_end.h"
 #include "platform/win32/top_level_window_api.h"
 #include "platform/win32/window_geometry_api.h"
-#include "platform/win32/x11_connection.h"
+#include "platform/win32/x11_display_access.h"
+#include "platform/win32/x11_input_method.h"
 
 namespace {
 
@@ -42,30 +42,7 @@ std::map<HWND, std::map<std::wstring, HANDLE>>& LocalProperties() {
   return *properties;
 }
 
-// The thread that reads the display's events for this process's windows.
-std::atomic<DWORD> pump_thread{0};
-
-// Holds the connection for one use. A round trip made on another thread may read events off the
-// socket into Xlib's queue, where the pump's poll() cannot see them: the pump is then woken.
-class DisplayAccess {
- public:
-  X11Connection& connection = X11Connection::Get();
-  Display* display = nullptr;
-
-  DisplayAccess() : hold_(connection.lock()) { display = connection.display(); }
-  ~DisplayAccess() {
-    bool queued = display && XQLength(display) > 0;
-    hold_.unlock();
-    DWORD pump = pump_thread;
-    if (queued && pump != 0 && pump != GetCurrentThreadId())
-      PostThreadMessageW(pump, WM_NULL, 0, 0);
-  }
-
- private:
-  std::unique_lock<std::mutex> hold_;
-};
-
-bool HasProperty(DisplayAccess& access, Window window, const char* name) {
+bool HasProperty(X11DisplayAccess& access, Window window, const char* name) {
   Atom type = None;
   int format = 0;
   unsigned long count = 0, after = 0;
@@ -79,7 +56,7 @@ bool HasProperty(DisplayAccess& access, Window window, const char* name) {
 }
 
 // A window manager puts a top-level window into a frame; the window with WM_STATE is the client.
-Window ClientOf(DisplayAccess& access, Window frame) {
+Window ClientOf(X11DisplayAccess& access, Window frame) {
   if (HasProperty(access, frame, "WM_STATE"))
     return frame;
   Window root = 0, parent = 0, *children = nullptr;
@@ -100,7 +77,7 @@ Window ClientOf(DisplayAccess& access, Window frame) {
 
 // Topmost first.
 std::vector<HWND> TopLevelWindows() {
-  DisplayAccess access;
+  X11DisplayAccess access;
   std::vector<HWND> windows;
   if (!access.display)
     return windows;
@@ -120,46 +97,7 @@ std::vector<HWND> TopLevelWindows() {
 // The last walk, so that each GW_HWNDNEXT step costs no round trip.
 thread_local std::vector<HWND> walk;
 
-void PumpDisplayEvents(void*) {
-  std::vector<MSG> messages;
-  {
-    DisplayAccess access;
-    if (!access.display)
-      return;
-    Atom message_atom = access.connection.Atom(kMessageAtom);
-    while (XPending(access.display) > 0) {
-      XEvent event;
-      XNextEvent(access.display, &event);
-      if (event.type != ClientMessage || event.xclient.message_type != message_atom ||
-          event.xclient.format != 32)
-        continue;
-      const long* slots = event.xclient.data.l;
-      auto half = [&](int index) { return static_cast<uint64_t>(slots[index]) & 0xFFFFFFFFu; };
-      MSG message{};
-      message.hwnd = Handle(event.xclient.window);
-      message.message = static_cast<UINT>(slots[0]);
-      message.wParam = static_cast<WPARAM>(half(1) | (half(2) << 32));
-      message.lParam = static_cast<LPARAM>(half(3) | (half(4) << 32));
-      messages.push_back(message);
-    }
-  }
-  for (const MSG& message : messages) {
-    // Only to windows of this process; a message for anyone else is not sent on again.
-    if (WindowTable::Get().Find(message.hwnd))
-      PostMessageW(message.hwnd, message.message, message.wParam, message.lParam);
-  }
-}
-
-void PumpOnThisThread(int descriptor) {
-  thread_local bool registered = false;
-  if (registered)
-    return;
-  registered = true;
-  pump_thread = GetCurrentThreadId();
-  AddQueueInputDescriptor(descriptor, PumpDisplayEvents, nullptr);
-}
-
-void SetCardinals(DisplayAccess& access,
+void SetCardinals(X11DisplayAccess& access,
                   Window window,
                   const char* name,
                   const std::vector<long>& values) {
@@ -168,7 +106,7 @@ void SetCardinals(DisplayAccess& access,
                   static_cast<int>(values.size()));
 }
 
-bool ReadCardinals(DisplayAccess& access,
+bool ReadCardinals(X11DisplayAccess& access,
                    Window window,
                    const std::string& name,
                    unsigned long atom_type,
@@ -192,42 +130,6 @@ bool ReadCardinals(DisplayAccess& access,
 
 }  // namespace
 
-HWND CreateDisplayWindow(const WindowTable::Entry& entry,
-                         LPCWSTR window_name,
-                         int x,
-                         int y,
-                         int width,
-                         int height) {
-  HWND handle = nullptr;
-  {
-    DisplayAccess access;
-    if (!access.display) {
-      SetLastError(ERROR_INVALID_PARAMETER);
-      return nullptr;
-    }
-    Display* display = access.display;
-    Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), x, y,
-                                        width > 0 ? width : 1, height > 0 ? height : 1, 0, 0, 0);
-    std::string class_name = Utf8FromWide(entry.class_name);
-    XClassHint hint{class_name.data(), class_name.data()};
-    XSetClassHint(display, window, &hint);
-    std::string title = window_name ? Utf8FromWide(window_name) : std::string();
-    XStoreName(display, window, title.c_str());
-    SetCardinals(access, window, "_NET_WM_PID", {static_cast<long>(getpid())});
-    Atom delete_window = access.connection.Atom("WM_DELETE_WINDOW");
-    XSetWMProtocols(display, window, &delete_window, 1);
-    XSync(display, False);
-    handle = Handle(window);
-    PumpOnThisThread(ConnectionNumber(display));
-  }
-  if (!WindowTable::Get().AddWithHandle(handle, entry)) {
-    ForgetWindow(handle);
-    SetLastError(ERROR_NOT_ENOUGH_QUOTA);
-    return nullptr;
-  }
-  return handle;
-}
-
 void ForgetWindow(HWND window) {
   {
     Lock hold(local_lock);
@@ -235,9 +137,10 @@ void ForgetWindow(HWND window) {
   }
   if (!IsDisplayHandle(window))
     return;
-  DisplayAccess access;
+  X11DisplayAccess access;
   if (!access.display)
     return;
+  X11InputMethod::Get().Detach(XId(window));
   XDestroyWindow(access.display, XId(window));
   access.connection.TakeError();
 }
@@ -250,7 +153,7 @@ bool IsDisplayHandle(HWND window) {
 bool DisplayWindowExists(HWND window) {
   if (!IsDisplayHandle(window))
     return false;
-  DisplayAccess access;
+  X11DisplayAccess access;
   if (!access.display)
     return false;
   XWindowAttributes attributes;
@@ -262,7 +165,7 @@ bool DisplayWindowExists(HWND window) {
 bool PostToDisplayWindow(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (!IsDisplayHandle(window))
     return false;
-  DisplayAccess access;
+  X11DisplayAccess access;
   if (!access.display)
     return false;
   XEvent event{};
@@ -285,7 +188,7 @@ bool PostToDisplayWindow(HWND window, UINT message, WPARAM wparam, LPARAM lparam
 DWORD DisplayWindowProcess(HWND window) {
   if (!IsDisplayHandle(window))
     return 0;
-  DisplayAccess access;
+  X11DisplayAccess access;
   std::vector<unsigned long> values;
   if (!access.display || !ReadCardinals(access, XId(window), "_NET_WM_PID", XA_CARDINAL, values) ||
       values.empty())
@@ -294,7 +197,7 @@ DWORD DisplayWindowProcess(HWND window) {
 }
 
 HWND GetDesktopWindow() {
-  DisplayAccess access;
+  X11DisplayAccess access;
   return access.display ? Handle(DefaultRootWindow(access.display)) : nullptr;
 }
 
@@ -328,7 +231,7 @@ int GetClassNameW(HWND window, LPWSTR buffer, int size) {
   if (std::optional<WindowTable::Entry> entry = WindowTable::Get().Find(window)) {
     name = entry->class_name;
   } else if (IsDisplayHandle(window)) {
-    DisplayAccess access;
+    X11DisplayAccess access;
     XClassHint hint{nullptr, nullptr};
     if (access.display && XGetClassHint(access.display, XId(window), &hint)) {
       name = WideFromNative(hint.res_class ? hint.res_class : "");
@@ -353,7 +256,7 @@ HWND FindWindowW(LPCWSTR class_name, LPCWSTR window_name) {
     if (class_name && (GetClassNameW(window, name, 256) == 0 || class_name != std::wstring(name)))
       continue;
     if (window_name) {
-      DisplayAccess access;
+      X11DisplayAccess access;
       char* title = nullptr;
       bool same = access.display && XFetchName(access.display, XId(window), &title) && title &&
                   Utf8FromWide(window_name) == title;
@@ -377,7 +280,7 @@ BOOL SetPropW(HWND window, LPCWSTR name, HANDLE value) {
     LocalProperties()[window][name] = value;
     return TRUE;
   }
-  DisplayAccess access;
+  X11DisplayAccess access;
   if (!access.display)
     return FALSE;
   uint64_t bits = reinterpret_cast<uint64_t>(value);
@@ -397,7 +300,7 @@ HANDLE GetPropW(HWND window, LPCWSTR name) {
     auto value = found->second.find(name);
     return value == found->second.end() ? nullptr : value->second;
   }
-  DisplayAccess access;
+  X11DisplayAccess access;
   std::vector<unsigned long> values;
   if (!access.display ||
       !ReadCardinals(access, XId(window), Utf8FromWide(name), XA_CARDINAL, values) ||
@@ -420,7 +323,7 @@ HANDLE RemovePropW(HWND window, LPCWSTR name) {
       found->second.erase(name);
     return value;
   }
-  DisplayAccess access;
+  X11DisplayAccess access;
   if (!access.display)
     return nullptr;
   XDeleteProperty(access.display, XId(window), access.connection.Atom(Utf8FromWide(name)));
@@ -433,7 +336,7 @@ BOOL IsWindowVisible(HWND window) {
     return *managed;
   if (!IsDisplayHandle(window))
     return FALSE;
-  DisplayAccess access;
+  X11DisplayAccess access;
   XWindowAttributes attributes;
   if (!access.display || !XGetWindowAttributes(access.display, XId(window), &attributes)) {
     if (access.display)
@@ -448,7 +351,7 @@ BOOL IsIconic(HWND window) {
     return *managed;
   if (!IsDisplayHandle(window))
     return FALSE;
-  DisplayAccess access;
+  X11DisplayAccess access;
   std::vector<unsigned long> values;
   if (!access.display)
     return FALSE;
@@ -464,7 +367,7 @@ BOOL ShowWindow(HWND window, int command) {
   BOOL was_visible = IsWindowVisible(window);
   if (!IsDisplayHandle(window))
     return was_visible;
-  DisplayAccess access;
+  X11DisplayAccess access;
   if (!access.display)
     return was_visible;
   Window id = XId(window);
@@ -483,7 +386,7 @@ BOOL SetForegroundWindow(HWND window) {
     return *managed;
   if (!IsDisplayHandle(window))
     return FALSE;
-  DisplayAccess access;
+  X11DisplayAccess access;
   if (!access.display)
     return FALSE;
   XEvent event{};

@@ -2,7 +2,9 @@
 
 // The process's connection to the X display, opened on first use. Every call on it is made while
 // holding lock(); errors from requests about other clients' windows (which may vanish at any
-// moment) are caught instead of ending the process.
+// moment) are caught instead of ending the process. A display named by DISPLAY that cannot be
+// opened is reported once on standard error; a connection lost later ends the process through
+// the display-lost handler (top_level_window_api.h), never through Xlib's own exit.
 
 #include <cstdint>
 #include <mutex>
