@@ -103,8 +103,13 @@ class GlobalManager {
   static void OnImageInfoDestroy(ImageInfo* image);
   static void RemoveAllImages();
 
-  // Start-up, the global skin, skin reloads, the live windows and the sub-skin boxes: these need
-  // the window framework, which defines them.
+  // The live windows in creation order; a window attaches itself once and leaves when it dies.
+  static void AddWindow(Window* window);
+  static void RemoveWindow(Window* window);
+  static const std::vector<Window*>& GetWindows();
+
+  // Start-up, the global skin, skin reloads and the sub-skin boxes: these need the window
+  // framework, which defines them.
 
   // Once, on the UI thread, after the resource zip is open: render factory, resource root
   // (resource_path + theme_path), callback, DPI, GDI+, fonts, "global.xml", language strings.
@@ -122,10 +127,7 @@ class GlobalManager {
   // every window repaints. An empty path keeps the resource root.
   static void ReloadSkin(const std::wstring& resource_path, const std::function<void()>& done);
 
-  // The framework windows that have a handle, in order of attachment.
-  static const std::vector<Window*>& GetWindows();
-  static void AddWindow(Window* window);
-  static void RemoveWindow(Window* window);
+  // Teardown empties the live window list.
   static void RemoveAllWindows();
 
   // A sub-skin's tree; a path's document is parsed once and built again on later calls.

@@ -137,6 +137,12 @@ void GlobalManager::Shutdown() {
   GdiplusToken() = 0;
 }
 
+void GlobalManager::RemoveAllWindows() {
+  while (!GetWindows().empty()) {
+    RemoveWindow(GetWindows().back());
+  }
+}
+
 void GlobalManager::LoadGlobalResource() {
   Window window;
   WindowBuilder builder;

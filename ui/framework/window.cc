@@ -5,8 +5,12 @@
 #include <limits>
 
 #include "platform/win32/clock.h"
+#include "platform/win32/input_api.h"
+#include "platform/win32/window_update_api.h"
+#include "ui/core/global_manager.h"
 #include "ui/framework/control.h"
 #include "ui/framework/rect_geometry.h"
+#include "ui/render/global_fonts.h"
 #include "ui/render/render_context.h"
 
 namespace ui {
@@ -45,7 +49,23 @@ struct Window::TabSearch {
   bool found_focus;
 };
 
-Window::Window() = default;
+Window::Window() {
+  LOGFONTW logfont{};
+  GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(logfont), &logfont);
+  logfont.lfCharSet = DEFAULT_CHARSET;
+  const std::wstring& face = GetDefaultFontFace();
+  if (!face.empty()) {
+    size_t kept = std::min<size_t>(face.size(), LF_FACESIZE - 1);
+    std::copy_n(face.begin(), kept, logfont.lfFaceName);
+    logfont.lfFaceName[kept] = L'\0';
+  }
+  default_font_.font = CreateFontIndirectW(&logfont);
+  default_font_.face = logfont.lfFaceName;
+  default_font_.size = -logfont.lfHeight;
+  default_font_.bold = logfont.lfWeight > 699;
+  default_font_.underline = logfont.lfUnderline == 1;
+  default_font_.italic = logfont.lfItalic == 1;
+}
 
 Window::~Window() {
   DeleteReleasedControls();
@@ -54,6 +74,24 @@ Window::~Window() {
   delete root;
   // A tree's destructors may release controls of their own on the way.
   DeleteReleasedControls();
+  if (default_font_.font)
+    DeleteObject(default_font_.font);
+  class_map_.clear();
+  option_groups_.clear();
+  if (tool_tip_ && IsWindow(tool_tip_))
+    DestroyWindow(tool_tip_);
+  if (paint_dc_)
+    ReleaseDC(hwnd_, paint_dc_);
+  LeaveLiveWindows();
+}
+
+void Window::LeaveLiveWindows() {
+  const std::vector<Window*>& windows = GlobalManager::GetWindows();
+  if (std::find(windows.begin(), windows.end(), this) == windows.end())
+    return;
+  GlobalManager::RemoveWindow(this);
+  if (!windows.empty())
+    SendMessageW(windows.back()->GetHWND(), kMsgTopWindow, 0, 0);
 }
 
 bool Window::AttachRoot(Control* root) {
@@ -138,10 +176,11 @@ Control* Window::FindControlByName(const std::wstring& name) const {
   return found == name_map_.end() ? nullptr : found->second;
 }
 
-// The system's keyboard focus is left alone while the window has no handle (none has one yet):
-// there is no system window to give it to. Handlers of the focus events may delete either
-// control or the window, so each step looks again.
+// Handlers of the focus events may delete either control or the window, so each step looks
+// again.
 void Window::SetFocus(Control* control) {
+  if (hwnd_ && control && control != focus_ && ::GetFocus() != hwnd_)
+    ::SetFocus(hwnd_);
   if (control == focus_)
     return;
   std::weak_ptr<tbase::WeakFlag> window_alive = GetWeakFlag();
@@ -253,7 +292,12 @@ Control* Window::FindControlFromName(Control* control, void* name) {
   return EqualsIgnoringCase(own_name, static_cast<const wchar_t*>(name)) ? control : nullptr;
 }
 
-void Window::InvalidateClientRect(const RECT& /*rect*/) {}
+void Window::InvalidateClientRect(const RECT& rect) {
+  if (!hwnd_)
+    return;
+  bool whole_client_area = rect.right == kFarEdge && rect.bottom == kFarEdge;
+  InvalidateRect(hwnd_, whole_client_area ? nullptr : &rect, FALSE);
+}
 
 void Window::PostWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   if (hwnd_)

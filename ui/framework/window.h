@@ -15,6 +15,7 @@
 #include "base/weak_callback.h"
 #include "platform/gdi/gdi_api.h"
 #include "platform/gdiplus/common_controls_api.h"
+#include "platform/win32/input_api.h"
 #include "platform/win32/window_api.h"
 #include "ui/framework/window_shadow.h"
 
@@ -239,10 +240,68 @@ class Window : public virtual tbase::SupportWeakCallback {
 
  private:
   struct TabSearch;
+  struct PointerSample;
 
   // Visible, enabled and of this window.
   bool CanTakeFocus(const Control* control) const;
   Control* FindTabStop(TabSearch& search) const;
+
+  bool RegisterWindowClass();
+  bool RegisterSuperClass();
+  // Leaves the live window list and tells the new last window.
+  void LeaveLiveWindows();
+
+  LRESULT AskMessageFilters(UINT message, WPARAM wparam, LPARAM lparam, bool& handled);
+  // The control under a client point, when it belongs to this window.
+  Control* ControlUnder(POINT point) const;
+  POINT ScreenToClientPoint(POINT point) const;
+  void TakeCapture();
+  void DropCapture();
+  void TakeSystemFocus();
+  void OnSize(WPARAM size_type);
+  void AdjustShadow(bool maximized);
+  void OnKillFocus(WPARAM wparam, LPARAM lparam);
+  void OnClose();
+  LRESULT OnSetCursor(WPARAM wparam, LPARAM lparam, bool& handled);
+  LRESULT OnNotify(UINT message, WPARAM wparam, LPARAM lparam, bool& handled);
+  LRESULT ReflectToChild(UINT message, WPARAM wparam, LPARAM lparam, bool& handled);
+  void OnContextMenu(WPARAM wparam, LPARAM lparam);
+  void OnKeyDown(WPARAM wparam, LPARAM lparam);
+  // Key up, characters and the input method's composition.
+  void OnKeyboardEvent(UINT message, WPARAM wparam, LPARAM lparam);
+  void StartMouseTracking();
+  void OnMouseMove(WPARAM wparam, LPARAM lparam);
+  void OnButtonDown(UINT message, WPARAM wparam, LPARAM lparam);
+  void OnButtonUp(UINT message, WPARAM wparam, LPARAM lparam);
+  void OnMouseWheel(WPARAM wparam, LPARAM lparam);
+  // False when no control is under the point.
+  bool OnMouseHover(LPARAM lparam);
+  void ShowToolTip(Control* control);
+  void HideToolTip();
+  void OnMouseLeave();
+  void OnTouch(WPARAM wparam, LPARAM lparam);
+  // False where the handling stops short and leaves the input handle open.
+  bool HandleTouchInput(const TOUCHINPUT& input, LPARAM handle);
+  bool OnTouchDown(POINT point, LPARAM handle);
+  bool OnTouchMove(POINT point);
+  bool OnTouchUp(POINT point, LPARAM handle);
+  bool ReadPointer(UINT pointer_id, PointerSample& sample) const;
+  void OnPointer(UINT message, WPARAM wparam, LPARAM lparam, bool& handled);
+  // Each is true when it sent an event.
+  bool OnPointerUpdate(const PointerSample& sample, bool& handled);
+  bool OnPointerDown(const PointerSample& sample, LPARAM lparam, bool& handled);
+  bool OnPointerUp(const PointerSample& sample, LPARAM lparam);
+
+  void FitWindowToRoot();
+  void WidenOverScreenEdges(const RECT& window_rect, const RECT& client, RECT& paint_rect) const;
+  // Positions what waits for it and runs the first-layout hook once.
+  void ArrangeTree(const RECT& client);
+  void RestorePaintedAlpha(const RECT& paint_rect, const RECT& window_rect);
+  RECT CentredDialogBox(const RECT& window_rect) const;
+  void Present(HDC window_dc, const RECT& paint_rect, const RECT& window_rect, const RECT& client);
+
+  // The text the tool tip record points at.
+  std::wstring tool_tip_text_;
 };
 
 }  // namespace ui

@@ -218,6 +218,10 @@ void StoreFont(const std::wstring& id, std::unique_ptr<FontRecord> record, bool 
 
 }  // namespace
 
+const std::wstring& GetDefaultFontFace() {
+  return DefaultFace();
+}
+
 void ProbeUiFontFamily(HDC dc, UiFontFaceIndex regular, LOGFONTW& logfont) {
   if (regular != kSystemRegularFace && regular != kButtonRegularFace)
     return;

@@ -3,6 +3,8 @@
 // What GlobalManager's fonts keep beside the font map: whether each UI font face was found at
 // start-up, and the probe that finds them. UI thread only.
 
+#include <string>
+
 #include "launcher/system/ui_font_faces.h"
 #include "platform/gdi/gdi_api.h"
 
@@ -10,6 +12,9 @@ namespace ui {
 
 // Beside each of UiFontFaces: true when the start-up probe found that face. False at start.
 extern bool ui_font_face_present[kUiFontFaceCount];
+
+// The face the UI falls back to when a UI face is missing; the windows' own fonts use it too.
+const std::wstring& GetDefaultFontFace();
 
 // Probes the regular, bold and italic face of the family that starts at `regular`, in that
 // order, on one logical font that is never reset: each non-empty face is copied in, bold adds
