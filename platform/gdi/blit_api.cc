@@ -6,6 +6,7 @@
 
 #include "platform/gdi/gdi_api.h"
 #include "platform/gdi/gdi_objects.h"
+#include "platform/gdi/window_dc.h"
 
 using gdi::BitmapObject;
 using gdi::DeviceContext;
@@ -220,6 +221,17 @@ bool FindEnds(HDC dest, HDC source, BlitEnds* ends) {
   return ends->from != nullptr;
 }
 
+RECT BoundsOf(const std::vector<RECT>& pieces) {
+  RECT bounds = pieces.front();
+  for (const RECT& piece : pieces) {
+    bounds.left = std::min(bounds.left, piece.left);
+    bounds.top = std::min(bounds.top, piece.top);
+    bounds.right = std::max(bounds.right, piece.right);
+    bounds.bottom = std::max(bounds.bottom, piece.bottom);
+  }
+  return bounds;
+}
+
 // Runs `draw` over each visible piece of the destination, reading the source area.
 template <typename Draw>
 void DrawPieces(const BlitEnds& ends, const DeviceRect& dest, const DeviceRect& source, Draw draw) {
@@ -232,6 +244,8 @@ void DrawPieces(const BlitEnds& ends, const DeviceRect& dest, const DeviceRect& 
   for (const RECT& piece : pieces)
     draw(piece, rects, from, *ends.to);
   ends.to->FinishDirectWrite();
+  if (ends.dest->window)
+    gdi::PublishWindowDrawing(*ends.dest, BoundsOf(pieces));
 }
 
 // Cuts the source to its bitmap and the destination with it, pixel for pixel.

@@ -34,6 +34,8 @@ bool GetDcDrawingTarget(HDC dc, DcDrawingTarget* target) {
   target->bottom_up = bitmap && bitmap->bottom_up();
   target->window_origin = context->state.window_origin;
   target->clip_rects = target->surface ? context->DrawableRegion().rects() : std::vector<RECT>();
+  if (target->surface && context->window)
+    context->unpublished_drawing = true;
   return true;
 }
 

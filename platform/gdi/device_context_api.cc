@@ -8,6 +8,7 @@
 
 #include "platform/gdi/gdi_api.h"
 #include "platform/gdi/gdi_objects.h"
+#include "platform/gdi/window_dc.h"
 
 using gdi::BitmapObject;
 using gdi::DeviceContext;
@@ -105,15 +106,17 @@ BOOL DeleteDC(HDC dc) {
 }
 
 HDC GetDC(HWND window) {
-  if (window && !IsWindow(window))
-    return nullptr;
-  return AddDeviceContext(DeviceContext::Type::kDisplay, window);
+  if (window)
+    return gdi::MakeWindowDc(window, nullptr);
+  return AddDeviceContext(DeviceContext::Type::kDisplay, nullptr);
 }
 
 int ReleaseDC(HWND window, HDC dc) {
   auto context = gdi::Find<DeviceContext>(dc);
   if (!context || context->type != DeviceContext::Type::kDisplay || context->window != window)
     return 0;
+  if (window)
+    gdi::FinishWindowDc(*context);
   context.reset();
   ObjectTable::Instance().Remove(dc);
   return 1;

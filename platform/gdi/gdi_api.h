@@ -143,9 +143,10 @@ constexpr int COMPLEXREGION = 3;
 // a 1 x 1 monochrome stock bitmap, the stock GUI font, window origin (0, 0) and no clip.
 HDC CreateCompatibleDC(HDC dc);
 BOOL DeleteDC(HDC dc);
-// GetDC(null) is the screen, GetDC of a live window a DC of that window; neither has pixels of
-// its own yet: blits into them draw nothing, blits from them fail. ReleaseDC answers 1 when it
-// released the DC.
+// GetDC(null) is the screen, GetDC of a live window a DC of that window. The screen, and windows
+// without pixels (message-only ones), have none: blits into them draw nothing, blits from them
+// fail. A top-level window's DC draws into the window's pixels (window_paint_api.h). ReleaseDC
+// answers 1 when it released the DC.
 HDC GetDC(HWND window);
 int ReleaseDC(HWND window, HDC dc);
 

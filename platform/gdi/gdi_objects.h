@@ -122,7 +122,10 @@ class DeviceContext : public GdiObject {
 
   const Type type;
   const HWND window;
+  // A window DC's bitmap is a copy of the window's pixels, written back as it is drawn on.
   std::shared_ptr<BitmapObject> bitmap;
+  // Drawn on by other means than the blits (the GDI+ classes), not yet written back.
+  bool unpublished_drawing = false;
   DcState state;
   std::vector<DcState> saved_states;
 };

@@ -41,6 +41,9 @@ struct MonitorRecord {
 // monitor, work area the same).
 void SetHeadlessMonitors(const std::vector<MonitorRecord>& monitors);
 
+// The DPI that monitors report while top-level windows are headless; 0 or less restores 96.
+void SetHeadlessDpi(int dpi);
+
 // What headless windows asked of a window manager, for tests: the last caption drag or resize
 // border pressed (HTNOWHERE when none) and the show-state requests.
 struct WindowManagerRequests {

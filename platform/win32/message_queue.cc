@@ -12,6 +12,7 @@
 #include "platform/win32/error_codes.h"
 #include "platform/win32/sync_api.h"
 #include "platform/win32/waitable_object.h"
+#include "platform/win32/window_state.h"
 #include "platform/win32/window_table.h"
 
 namespace {
@@ -66,6 +67,14 @@ bool WindowMatches(HWND message_window, HWND filter) {
 
 bool IsDue(DWORD due, DWORD now) {
   return static_cast<int32_t>(now - due) >= 0;
+}
+
+bool HasUpdate(HWND window) {
+  std::optional<WindowTable::Entry> entry = WindowTable::Get().Find(window);
+  if (!entry || !entry->state)
+    return false;
+  const RECT& update = entry->state->update;
+  return update.right > update.left && update.bottom > update.top;
 }
 
 }  // namespace
@@ -244,9 +253,61 @@ bool MessageQueue::TakeTimer(MSG* message,
   return true;
 }
 
+bool MessageQueue::PaintPending() {
+  std::erase_if(paint_windows_, [](HWND window) { return !HasUpdate(window); });
+  return !paint_windows_.empty();
+}
+
+// WM_PAINT stays until the window's region is validated, so it is never removed here.
+bool MessageQueue::TakePaint(MSG* message, HWND window, UINT filter_min, UINT filter_max) {
+  if (!InRange(WM_PAINT, filter_min, filter_max) || window == kThreadMessagesOnly ||
+      !PaintPending())
+    return false;
+  for (HWND painted : paint_windows_) {
+    if (window && painted != window)
+      continue;
+    *message = MSG{painted, WM_PAINT, 0, 0, timeGetTime(), {0, 0}};
+    return true;
+  }
+  return false;
+}
+
+void MessageQueue::AddPaintWindow(HWND window) {
+  if (std::find(paint_windows_.begin(), paint_windows_.end(), window) == paint_windows_.end())
+    paint_windows_.push_back(window);
+  std::lock_guard<std::mutex> hold(lock_);
+  changed_bits_ |= QS_PAINT;
+}
+
+void MessageQueue::SetInternalTimer(const void* key, DWORD delay, std::function<void()> action) {
+  KillInternalTimer(key);
+  internal_timers_.push_back({key, timeGetTime() + delay, std::move(action)});
+}
+
+void MessageQueue::KillInternalTimer(const void* key) {
+  std::erase_if(internal_timers_, [key](const InternalTimer& timer) { return timer.key == key; });
+}
+
+void MessageQueue::RunInternalTimers() {
+  DWORD now = timeGetTime();
+  std::vector<std::function<void()>> due;
+  for (auto it = internal_timers_.begin(); it != internal_timers_.end();) {
+    if (!IsDue(it->due, now)) {
+      ++it;
+      continue;
+    }
+    due.push_back(std::move(it->action));
+    it = internal_timers_.erase(it);
+  }
+  // Run after the list is settled: an action may set another timer.
+  for (auto& action : due)
+    action();
+}
+
 bool MessageQueue::Peek(MSG* message, HWND window, UINT filter_min, UINT filter_max, bool remove) {
   DeliverSentMessages();
   RunInputPumps();
+  RunInternalTimers();
   {
     std::lock_guard<std::mutex> hold(lock_);
     changed_bits_ = 0;
@@ -255,6 +316,8 @@ bool MessageQueue::Peek(MSG* message, HWND window, UINT filter_min, UINT filter_
   if (TakePosted(message, window, filter_min, filter_max, remove))
     return true;
   if (TakeQuit(message, window, filter_min, filter_max, remove))
+    return true;
+  if (TakePaint(message, window, filter_min, filter_max))
     return true;
   return TakeTimer(message, window, filter_min, filter_max, remove);
 }
@@ -272,6 +335,8 @@ UINT MessageQueue::CurrentBits() {
     bits |= QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
   if (DueTimer(nullptr, true))
     bits |= QS_TIMER;
+  if (PaintPending())
+    bits |= QS_PAINT;
   return bits;
 }
 
@@ -315,6 +380,13 @@ DWORD MessageQueue::NextTimerDelay(DWORD now) {
   return delay;
 }
 
+DWORD MessageQueue::NextInternalTimerDelay(DWORD now) {
+  DWORD delay = INFINITE;
+  for (const InternalTimer& timer : internal_timers_)
+    delay = std::min(delay, IsDue(timer.due, now) ? 0 : timer.due - now);
+  return delay;
+}
+
 void MessageQueue::ArmTimerDescriptor(DWORD delay) {
   itimerspec deadline{};
   if (delay != INFINITE) {
@@ -346,6 +418,7 @@ DWORD MessageQueue::Wait(DWORD count,
     // after it is either seen by them or waited for, never taken for one already reported.
     DWORD now = timeGetTime();
     RunInputPumps();
+    RunInternalTimers();
     for (DWORD i = 0; i < count; ++i) {
       if (objects[i]->TryAcquire())
         return WAIT_OBJECT_0 + i;
@@ -357,6 +430,7 @@ DWORD MessageQueue::Wait(DWORD count,
       return WAIT_TIMEOUT;
     DWORD remaining = milliseconds == INFINITE ? INFINITE : milliseconds - elapsed;
     DWORD timer_delay = (wake_mask & QS_TIMER) ? NextTimerDelay(now) : INFINITE;
+    timer_delay = std::min(timer_delay, NextInternalTimerDelay(now));
     std::vector<pollfd> descriptors{{wake_descriptor_, POLLIN, 0}};
     if (TestClockInstalled()) {
       remaining = std::min(remaining, timer_delay);
@@ -440,4 +514,6 @@ void MessageQueue::Shutdown() {
   for (HWND window : WindowTable::Get().WindowsOfThread(thread_id_))
     WindowTable::Get().Remove(window);
   timers_.clear();
+  internal_timers_.clear();
+  paint_windows_.clear();
 }

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -53,6 +54,12 @@ class MessageQueue : public std::enable_shared_from_this<MessageQueue> {
   bool KillTimer(HWND window, UINT_PTR id);
   void KillWindowTimers(HWND window);
   void AddInputDescriptor(int descriptor, InputDescriptorPump pump, void* context);
+  // A window of this thread has an update region: it gets WM_PAINT while the region lasts.
+  void AddPaintWindow(HWND window);
+  // Runs `action` on this thread once `delay` has passed on the clock, in place of one set before
+  // under the same key. Not a WM_TIMER: nothing of it is seen in the queue.
+  void SetInternalTimer(const void* key, DWORD delay, std::function<void()> action);
+  void KillInternalTimer(const void* key);
   void RemoveInputDescriptor(int descriptor);
 
   // Ends the queue with its thread: pending sends complete with 0, the thread's windows die.
@@ -66,6 +73,11 @@ class MessageQueue : public std::enable_shared_from_this<MessageQueue> {
     TIMERPROC procedure;
     DWORD due;
   };
+  struct InternalTimer {
+    const void* key;
+    DWORD due;
+    std::function<void()> action;
+  };
   struct InputDescriptor {
     int descriptor;
     InputDescriptorPump pump;
@@ -77,10 +89,14 @@ class MessageQueue : public std::enable_shared_from_this<MessageQueue> {
   bool TakePosted(MSG* message, HWND window, UINT filter_min, UINT filter_max, bool remove);
   bool TakeQuit(MSG* message, HWND window, UINT filter_min, UINT filter_max, bool remove);
   bool TakeTimer(MSG* message, HWND window, UINT filter_min, UINT filter_max, bool remove);
+  bool TakePaint(MSG* message, HWND window, UINT filter_min, UINT filter_max);
+  bool PaintPending();
+  void RunInternalTimers();
   Timer* DueTimer(HWND window, bool any_window);
   UINT CurrentBits();
   bool InputReady(DWORD wake_mask, DWORD flags);
   DWORD NextTimerDelay(DWORD now);
+  DWORD NextInternalTimerDelay(DWORD now);
   void ArmTimerDescriptor(DWORD delay);
 
   const DWORD thread_id_;
@@ -101,4 +117,7 @@ class MessageQueue : public std::enable_shared_from_this<MessageQueue> {
   std::vector<Timer> timers_;
   UINT_PTR next_thread_timer_id_ = 0x7FF0;
   std::vector<InputDescriptor> input_descriptors_;
+  // In the order they were first invalidated.
+  std::vector<HWND> paint_windows_;
+  std::vector<InternalTimer> internal_timers_;
 };

@@ -12,6 +12,7 @@
 #include "platform/win32/error_codes.h"
 #include "platform/win32/file_api.h"
 #include "platform/win32/native_path.h"
+#include "platform/win32/system_modules.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ BOOL GetModuleHandleExW(DWORD flags, LPCWSTR address_or_name, HMODULE* module) {
 
 HMODULE GetModuleHandleW(LPCWSTR name) {
   if (name)
-    return nullptr;  // Only the executable itself is asked for by name-less lookups.
+    return SystemModuleNamed(name);
   Dl_info info;
   static int marker;
   if (!::dladdr(&marker, &info))

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "platform/win32/error_codes.h"
+#include "platform/win32/managed_windows.h"
 #include "platform/win32/native_path.h"
 #include "platform/win32/sync_api.h"
 #include "platform/win32/top_level_back_end.h"
 #include "platform/win32/top_level_window_api.h"
+#include "platform/win32/window_geometry_api.h"
 #include "platform/win32/x11_connection.h"
 
 namespace {
@@ -305,6 +307,8 @@ HWND GetWindow(HWND window, UINT command) {
     walk = TopLevelWindows();
     return walk.empty() ? nullptr : walk.front();
   }
+  if (command == GW_OWNER)
+    return GetParent(window);
   if (command != GW_HWNDNEXT)
     return nullptr;
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -425,6 +429,8 @@ HANDLE RemovePropW(HWND window, LPCWSTR name) {
 }
 
 BOOL IsWindowVisible(HWND window) {
+  if (std::optional<BOOL> managed = ManagedWindowVisible(window))
+    return *managed;
   if (!IsDisplayHandle(window))
     return FALSE;
   DisplayAccess access;
@@ -438,6 +444,8 @@ BOOL IsWindowVisible(HWND window) {
 }
 
 BOOL IsIconic(HWND window) {
+  if (std::optional<BOOL> managed = ManagedWindowIconic(window))
+    return *managed;
   if (!IsDisplayHandle(window))
     return FALSE;
   DisplayAccess access;
@@ -451,6 +459,8 @@ BOOL IsIconic(HWND window) {
 }
 
 BOOL ShowWindow(HWND window, int command) {
+  if (std::optional<BOOL> managed = ShowManagedWindow(window, command))
+    return *managed;
   BOOL was_visible = IsWindowVisible(window);
   if (!IsDisplayHandle(window))
     return was_visible;
@@ -469,6 +479,8 @@ BOOL ShowWindow(HWND window, int command) {
 }
 
 BOOL SetForegroundWindow(HWND window) {
+  if (std::optional<BOOL> managed = SetManagedForegroundWindow(window))
+    return *managed;
   if (!IsDisplayHandle(window))
     return FALSE;
   DisplayAccess access;

@@ -10,6 +10,8 @@
 #include "platform/win32/sync_api.h"
 #include "platform/win32/top_level_back_end.h"
 #include "platform/win32/window_class_registry.h"
+#include "platform/win32/window_creation.h"
+#include "platform/win32/window_style_api.h"
 #include "platform/win32/window_table.h"
 
 namespace {
@@ -71,8 +73,10 @@ HWND CreateWindowExW(DWORD ex_style,
                      void* menu,
                      HINSTANCE instance,
                      LPVOID param) {
-  // Message-only windows, and top-level windows on the display.
-  if (parent != HWND_MESSAGE && parent != nullptr) {
+  // Message-only windows and top-level windows, which may have an owner but no parent.
+  bool message_only = parent == HWND_MESSAGE;
+  if ((!message_only && parent && !WindowTable::Get().Find(parent)) ||
+      (!message_only && (style & WS_CHILD))) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
@@ -88,21 +92,19 @@ HWND CreateWindowExW(DWORD ex_style,
   entry.thread_id = queue->thread_id();
   entry.queue = queue;
   entry.class_name = class_name;
-  HWND window = parent == HWND_MESSAGE
-                    ? WindowTable::Get().Add(entry)
-                    : CreateDisplayWindow(entry, window_name, x, y, width, height);
-  if (!window)
-    return nullptr;
   CREATESTRUCTW create{
       param,       instance,   menu,    parent, height, width, y, x, static_cast<LONG>(style),
       window_name, class_name, ex_style};
+  if (!message_only)
+    return CreateTopLevelWindow(entry, *window_class, create);
+  HWND window = WindowTable::Get().Add(entry);
   LPARAM create_param = reinterpret_cast<LPARAM>(&create);
-  if (!entry.procedure(window, WM_NCCREATE, 0, create_param)) {
+  if (!SendMessageW(window, WM_NCCREATE, 0, create_param)) {
     WindowTable::Get().Remove(window);
     ForgetWindow(window);
     return nullptr;
   }
-  if (entry.procedure(window, WM_CREATE, 0, create_param) == -1) {
+  if (SendMessageW(window, WM_CREATE, 0, create_param) == -1) {
     DestroyWindow(window);
     return nullptr;
   }
@@ -115,9 +117,11 @@ BOOL DestroyWindow(HWND window) {
     return FALSE;
   if (!WindowTable::Get().BeginDestroy(window))
     return TRUE;
-  entry->procedure(window, WM_DESTROY, 0, 0);
+  if (entry->state)
+    PrepareTopLevelDestruction(window, *entry->state);
+  SendMessageW(window, WM_DESTROY, 0, 0);
   MessageQueue::Current()->KillWindowTimers(window);
-  entry->procedure(window, WM_NCDESTROY, 0, 0);
+  SendMessageW(window, WM_NCDESTROY, 0, 0);
   WindowTable::Get().Remove(window);
   ForgetWindow(window);
   return TRUE;
@@ -142,18 +146,6 @@ DWORD GetWindowThreadProcessId(HWND window, DWORD* process_id) {
   if (process_id)
     *process_id = GetCurrentProcessId();
   return entry->thread_id;
-}
-
-LRESULT DefWindowProcW(HWND window, UINT message, WPARAM, LPARAM) {
-  switch (message) {
-    case WM_NCCREATE:
-      return TRUE;
-    case WM_CLOSE:
-      DestroyWindow(window);
-      return 0;
-    default:
-      return 0;
-  }
 }
 
 BOOL PostMessageW(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {

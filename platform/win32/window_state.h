@@ -46,8 +46,9 @@ struct WindowState {
   bool per_pixel_alpha = false;
   // Presentations so far.
   uint64_t presented = 0;
-  // SetWindowRgn's region as rows of spans, client coordinates; empty when none.
+  // SetWindowRgn's region as rows of spans, client coordinates, when `has_region`.
   std::vector<RECT> region;
+  bool has_region = false;
 
   std::unique_ptr<WindowBackEnd> back_end;
 };

@@ -90,6 +90,16 @@ void WindowTable::Remove(HWND window) {
   free_slots_.push_back(static_cast<uint32_t>(slot - slots_.data()));
 }
 
+WNDPROC WindowTable::SetProcedure(HWND window, WNDPROC procedure) {
+  std::lock_guard<std::mutex> hold(lock_);
+  Slot* slot = FindSlot(window);
+  if (!slot)
+    return nullptr;
+  WNDPROC previous = slot->entry.procedure;
+  slot->entry.procedure = procedure;
+  return previous;
+}
+
 std::vector<HWND> WindowTable::WindowsOfThread(DWORD thread_id) {
   std::lock_guard<std::mutex> hold(lock_);
   std::vector<HWND> windows;

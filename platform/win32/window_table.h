@@ -36,6 +36,8 @@ class WindowTable {
   // Marks a window as being destroyed; false when it is gone or already being destroyed.
   bool BeginDestroy(HWND window);
   void Remove(HWND window);
+  // Answers the procedure it replaced; null for no window.
+  WNDPROC SetProcedure(HWND window, WNDPROC procedure);
   std::vector<HWND> WindowsOfThread(DWORD thread_id);
   bool HasWindowOfClass(const std::wstring& class_name);
 

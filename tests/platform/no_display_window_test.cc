@@ -1,5 +1,5 @@
-// Without a display, top-level windows fail cleanly and nothing is found; message-only windows
-// keep their properties in the process.
+// Without a display, top-level windows live in memory and nothing of other processes is found;
+// message-only windows keep their properties in the process.
 
 #include <cstdlib>
 
@@ -13,7 +13,7 @@ LRESULT Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   return DefWindowProcW(window, message, wparam, lparam);
 }
 
-TEST(NoDisplayWindowTest, TopLevelCallsFailCleanlyAndMessageOnlyPropertiesStayLocal) {
+TEST(NoDisplayWindowTest, TopLevelWindowsAreHeadlessAndMessageOnlyPropertiesStayLocal) {
   unsetenv("DISPLAY");  // before the display is first asked for
   WNDCLASSEXW window_class{};
   window_class.cbSize = sizeof(window_class);
@@ -21,9 +21,12 @@ TEST(NoDisplayWindowTest, TopLevelCallsFailCleanlyAndMessageOnlyPropertiesStayLo
   window_class.lpszClassName = L"NoDisplayTest";
   ASSERT_NE(RegisterClassExW(&window_class), 0);
 
-  EXPECT_EQ(CreateWindowExW(0, L"NoDisplayTest", L"t", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr,
-                            nullptr),
-            nullptr);
+  HWND top_level = CreateWindowExW(0, L"NoDisplayTest", L"t", 0, 0, 0, 10, 10, nullptr, nullptr,
+                                   nullptr, nullptr);
+  ASSERT_NE(top_level, nullptr);
+  EXPECT_GT(reinterpret_cast<uint64_t>(top_level), uint64_t{1} << 32);
+  EXPECT_EQ(FindWindowW(L"NoDisplayTest", nullptr), nullptr);
+  EXPECT_TRUE(DestroyWindow(top_level));
   EXPECT_EQ(GetDesktopWindow(), nullptr);
   EXPECT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), nullptr);
   EXPECT_EQ(FindWindowW(L"UnityWndClass", nullptr), nullptr);

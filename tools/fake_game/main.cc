@@ -135,8 +135,10 @@ int main(int argc, char** argv) {
   window_class.lpfnWndProc = Procedure;
   window_class.lpszClassName = kClassName;
   RegisterClassExW(&window_class);
-  game_window =
-      CreateWindowExW(0, kClassName, L"TARN", 0, 0, 0, 64, 64, nullptr, nullptr, nullptr, nullptr);
+  // Without a display a top-level window would live in memory, where the launcher cannot see it.
+  if (GetDesktopWindow())
+    game_window = CreateWindowExW(0, kClassName, L"TARN", 0, 0, 0, 64, 64, nullptr, nullptr,
+                                  nullptr, nullptr);
   bool on_display = game_window != nullptr;
   if (!on_display)
     game_window = CreateWindowExW(0, kClassName, L"TARN", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
