@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "base/code_page_conversion.h"
+#include "platform/win32/headless_windows.h"
 #include "tests/platform/gdiplus/test_fonts.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_window.h"
 #include "tests/ui/framework/core_test_scopes.h"
+#include "ui/core/dpi_scale.h"
 #include "ui/core/font_record.h"
 #include "ui/core/global_manager.h"
 #include "ui/core/language_table.h"
@@ -67,6 +69,21 @@ TEST_F(GlobalStartupTest, StartupLoadsTheGlobalSkinAndTheLanguage) {
   EXPECT_EQ(ui::GlobalManager::GetTextColor(L"ink"), 0xFF112233u);
   EXPECT_EQ(ui::GlobalManager::GetClassAttributes(L"pane"), L"width=\"7\"");
   EXPECT_EQ(ui::LanguageTable::GetInstance().GetString(L"STRING_OK"), L"Fine");
+}
+
+TEST_F(GlobalStartupTest, StartupMakesTheProcessDpiAwareAndScalesTheGlobalFonts) {
+  ASSERT_TRUE(test_fonts::UseTestFonts());
+  UseHeadlessWindows(true);
+  SetHeadlessDpi(144);
+
+  Start();
+
+  SetHeadlessDpi(0);
+  UseHeadlessWindows(false);
+  EXPECT_TRUE(ui::DpiScale::GetInstance().aware);
+  EXPECT_EQ(ui::DpiScale::GetInstance().scale, 150);
+  ASSERT_NE(ui::GlobalManager::GetFont(L"title"), nullptr);
+  EXPECT_EQ(ui::GlobalManager::GetFont(L"title")->size, 15);
 }
 
 TEST_F(GlobalStartupTest, AMissingGlobalSkinAndLanguageFileLeaveTheTablesEmpty) {
