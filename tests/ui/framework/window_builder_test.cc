@@ -230,13 +230,13 @@ TEST_F(WindowBuilderTest, AnIncludeOutsideTheResourceRootIsIgnored) {
   TempDir root;
   TempDir elsewhere;
   test::ScopedResourceLanguage resources(tbase::UTF8ToUTF16(root.path()), L"");
-  elsewhere.WriteFile("part.xml", "<Include><Control name=\"outside\"/></Include>");
-  root.WriteFile("part.xml", "<Include><Control name=\"inside\"/></Include>");
-  std::wstring absolute = tbase::UTF8ToUTF16(elsewhere.Join("part.xml"));
+  elsewhere.WriteFile("sub.xml", "<Include><Control name=\"outside\"/></Include>");
+  root.WriteFile("sub.xml", "<Include><Control name=\"inside\"/></Include>");
+  std::wstring absolute = tbase::UTF8ToUTF16(elsewhere.Join("sub.xml"));
 
   auto root_box = Build(L"<Window><Box><Include source=\"" + absolute +
-                        L"\"/><Include source=\"../part.xml\"/>"
-                        L"<Include source=\"part.xml\"/></Box></Window>");
+                        L"\"/><Include source=\"../sub.xml\"/>"
+                        L"<Include source=\"sub.xml\"/></Box></Window>");
 
   auto* box = dynamic_cast<ui::Box*>(root_box.get());
   ASSERT_NE(box, nullptr);
