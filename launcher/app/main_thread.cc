@@ -14,6 +14,7 @@
 #include "launcher/system/fonts.h"
 #include "launcher/system/process_launch.h"
 #include "launcher/update/download_manager.h"
+#include "ui/core/global_manager.h"
 
 MainThread::MainThread(std::function<void()> create_main_window)
     : tbase::FrameworkThread("MainThread"), create_main_window_(std::move(create_main_window)) {}
@@ -31,7 +32,8 @@ void MainThread::Init() {
   std::wstring language;
   tbase::MBCSToUnicode(data.GetSettings().language, language);
   OpenResourceZip();
-  StartUiGlobalResources(L"resources\\", L"themes\\default", language);
+  ui::GlobalManager::Startup(L"resources\\", {}, L"themes\\default", language);
+  StartUiServices();
   LoadCommonConfig(data);
   ThreadRegistry::PostRepeatedTask(
       kThreadUI, ToWeakCallback(std::function<void()>([this] { PostPreDlcTimer(); })),
@@ -45,7 +47,7 @@ void MainThread::PostPreDlcTimer() {
 }
 
 void MainThread::Cleanup() {
-  ShutdownUiGlobalResources();
+  ShutdownUiFramework();
   LauncherData::GetInstance().SaveDownloadRecord();
   DownloadManager::GetInstance().running = false;
   StopWorker();

@@ -2,43 +2,38 @@
 
 #include <mutex>
 
-#include "platform/win32/global_memory.h"
+#include "launcher/data/skin_reload_service.h"
 #include "ui/core/global_manager.h"
-#include "ui/core/language_table.h"
 
 namespace {
 
+// A copy of the framework's language for the worker's analytics; the framework's own is the UI
+// thread's.
 std::mutex language_lock;
 std::wstring& Language() {
   static auto* language = new std::wstring(L"zh_CN");
   return *language;
 }
 
-void LoadLanguageFile(const std::wstring& language) {
-  std::wstring path = L"lang\\" + language + L".ini";
-  if (HGLOBAL block = ui::GlobalManager::GetZipData(path)) {
-    ui::LanguageTable::GetInstance().LoadFromMemory(block);
-    GlobalFree(block);
-    return;
-  }
-  ui::LanguageTable::GetInstance().LoadFromFile(ui::GlobalManager::GetResourcePath() + path);
+void TakeFrameworkLanguage() {
+  std::lock_guard<std::mutex> hold(language_lock);
+  Language() = ui::GlobalManager::GetLanguage();
 }
 
 }  // namespace
 
-void StartUiGlobalResources(const std::wstring& resource_path,
-                            const std::wstring&,
-                            const std::wstring& language) {
-  ui::GlobalManager::SetResourcePath(resource_path);
-  {
-    std::lock_guard<std::mutex> hold(language_lock);
-    Language() = language;
-  }
-  LoadLanguageFile(language);
+void StartUiServices() {
+  TakeFrameworkLanguage();
+  // A language change sets the framework's language just before it reloads the skin.
+  SetSkinReloadService([] {
+    TakeFrameworkLanguage();
+    ui::GlobalManager::ReloadSkin(L"", {});
+  });
 }
 
-void ShutdownUiGlobalResources() {
-  ui::GlobalManager::CloseZip();
+void ShutdownUiFramework() {
+  SetSkinReloadService(nullptr);
+  ui::GlobalManager::Shutdown();
 }
 
 std::wstring CurrentUiLanguage() {

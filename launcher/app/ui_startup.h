@@ -1,14 +1,13 @@
 #pragma once
 
-// The UI framework's global resources for the launcher, on the UI thread: the resource root and
-// the language strings. The rest of the framework's start-up (DPI, drawing, fonts, the global
-// skin) joins these two calls when the window framework is built.
+// What the launcher adds to the UI framework's start-up, on the UI thread: the skin reload that
+// the launcher data asks for, and the UI language as other threads read it.
 
 #include <string>
 
-void StartUiGlobalResources(const std::wstring& resource_path,
-                            const std::wstring& theme_folder,
-                            const std::wstring& language);
-void ShutdownUiGlobalResources();
-// The language the framework runs in ("zh_CN" before start-up).
+// After GlobalManager::Startup: installs the skin reload service and takes the language.
+void StartUiServices();
+// Removes the skin reload service and tears the framework's global resources down.
+void ShutdownUiFramework();
+// The language the framework runs in ("zh_CN" before start-up); any thread.
 std::wstring CurrentUiLanguage();

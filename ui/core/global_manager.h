@@ -17,6 +17,7 @@
 
 namespace ui {
 
+class Box;
 class Control;
 class IRenderFactory;
 class ImageInfo;
@@ -106,7 +107,34 @@ class GlobalManager {
   static const std::vector<Window*>& GetWindows();
   static void AddWindow(Window* window);
   static void RemoveWindow(Window* window);
+  // Start-up, the global skin, skin reloads and the sub-skin boxes: these need the window
+  // framework, which defines them.
+
+  // Once, on the UI thread, after the resource zip is open: render factory, resource root
+  // (resource_path + theme_path), callback, DPI, GDI+, fonts, "global.xml", language strings.
+  static void Startup(const std::wstring& resource_path,
+                      const CreateControlCallback& callback,
+                      const std::wstring& theme_path,
+                      const std::wstring& language);
+  // The teardown, in this order: the zip, the render factory, the window list, the fonts, the
+  // memory DC, GDI+.
+  static void Shutdown();
+  // Builds "global.xml" into a window that lives only for the call; failures leave the tables
+  // as they are.
+  static void LoadGlobalResource();
+  // After a language change: fonts, colours, classes, images and language strings anew, then
+  // every window repaints. An empty path keeps the resource root.
+  static void ReloadSkin(const std::wstring& resource_path, const std::function<void()>& done);
+
+  // Teardown empties the live window list.
   static void RemoveAllWindows();
+
+  // A sub-skin's tree; a path's document is parsed once and built again on later calls.
+  static Box* CreateBox(const std::wstring& path, CreateControlCallback callback);
+  // Builds the skin's controls into the box, with the box's window.
+  static void FillBox(Box* box, const std::wstring& path, CreateControlCallback callback);
+  static void FillBoxWithCache(Box* box, const std::wstring& path, CreateControlCallback callback);
+  static void RemoveAllBuilders();
 };
 
 }  // namespace ui

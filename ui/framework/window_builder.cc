@@ -4,6 +4,7 @@
 
 #include "base/string_util.h"
 #include "ui/core/default_text_colors.h"
+#include "ui/core/resource_path.h"
 #include "ui/core/xml_markup_node.h"
 #include "ui/framework/box.h"
 #include "ui/framework/control.h"
@@ -13,6 +14,7 @@
 #include "ui/framework/tile_box.h"
 #include "ui/framework/vbox.h"
 #include "ui/framework/window.h"
+#include "ui/framework/window_attributes.h"
 
 namespace ui {
 
@@ -92,6 +94,12 @@ std::wstring TrimLeadingBlanks(const std::wstring& text) {
   return text.substr(start);
 }
 
+// The quote the value does not contain, so that the attribute list reads the value back whole.
+std::wstring Quoted(const std::wstring& value) {
+  wchar_t quote = value.find(L'"') != std::wstring::npos ? L'\'' : L'"';
+  return quote + value + quote;
+}
+
 // The class name and its attribute-list text.
 std::pair<std::wstring, std::wstring> ReadClassElement(const XmlMarkupNode& node) {
   std::wstring class_name;
@@ -104,9 +112,9 @@ std::pair<std::wstring, std::wstring> ReadClassElement(const XmlMarkupNode& node
     } else if (name == L"value") {
       attributes += value;
     } else if (name == L"_value") {
-      attributes += L" value=\"" + value + L"\"";
+      attributes += L" value=" + Quoted(value);
     } else {
-      attributes += L" " + name + L"=\"" + value + L"\"";
+      attributes += L" " + name + L"=" + Quoted(value);
     }
   }
   return {class_name, TrimLeadingBlanks(attributes)};
@@ -227,7 +235,12 @@ void WindowBuilder::ApplyGlobalRoot(uint32_t root) {
 }
 
 void WindowBuilder::ApplyWindowRoot(uint32_t root, Window* window) {
-  // The root's attributes need a window handle, which windows do not have yet.
+  if (window->GetHWND()) {
+    XmlMarkupNode root_node = ReadNode(markup_, root);
+    for (int i = 0; i < root_node.attribute_count(); ++i) {
+      ApplyWindowAttribute(window, root_node.GetAttributeName(i), root_node.GetAttributeValue(i));
+    }
+  }
   for (uint32_t child = FirstChild(markup_, root); child; child = NextSibling(markup_, child)) {
     if (NameOf(markup_, child) != L"Class") {
       continue;
@@ -320,7 +333,8 @@ void WindowBuilder::IncludeSkin(uint32_t element, Control* parent, Window* windo
       has_source = true;
     }
   }
-  if (!has_source || include_depth >= kMaxIncludeDepth) {
+  // An included skin stays below the resource root, as relative paths are kept there.
+  if (!has_source || !IsRelativePath(source) || include_depth >= kMaxIncludeDepth) {
     return;
   }
   ++include_depth;

@@ -1,8 +1,8 @@
 #pragma once
 
 // Turns a skin document into a tree of controls: "Global" roots fill the process-wide fonts,
-// colours and classes, "Window" roots the window's classes, and the other elements become controls
-// added to their parent box.
+// colours and classes, "Window" roots the window's attributes (once it has a handle) and classes,
+// and the other elements become controls added to their parent box.
 // Lives on the UI thread.
 
 #include <string>

@@ -66,6 +66,13 @@ class WindowImplBase : public Window, public IUIMessageFilter {
   LRESULT OnCreate(UINT message, WPARAM wparam, LPARAM lparam);
   // The caption buttons "closebtn", "minbtn", "maxbtn" and "restorebtn".
   bool OnButtonClick(EventArgs* args);
+
+ private:
+  // A root of automatic size: the window takes its measured size at (0, 0).
+  void FitAutomaticSize();
+  void WireCaptionButtons();
+  // Only when both buttons are in the skin.
+  void SwapCaptionButtons(const wchar_t* hidden, const wchar_t* shown);
 };
 
 }  // namespace ui

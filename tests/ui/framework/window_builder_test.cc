@@ -116,6 +116,20 @@ TEST_F(WindowBuilderTest, AClassTextJoinsItsAttributesInDocumentOrder) {
   }
 }
 
+TEST_F(WindowBuilderTest, AClassValueHoldingAQuoteSurvivesTheAttributeList) {
+  Build(
+      L"<Global><Class name=\"c\" tooltiptext=\"say &quot;hi&quot;\" bkimage=\"file='a.png'\" "
+      L"_value=\"1&quot;\"/></Global>",
+      &window_);
+
+  EXPECT_EQ(ui::GlobalManager::GetClassAttributes(L"c"),
+            L"tooltiptext='say \"hi\"' bkimage=\"file='a.png'\" value='1\"'");
+  ui::Control control;
+  control.ApplyClass(L"c");
+  EXPECT_EQ(control.GetToolTipText(), L"say \"hi\"");
+  EXPECT_EQ(control.GetBkImage().attribute_text, L"file='a.png'");
+}
+
 TEST_F(WindowBuilderTest, AWindowRootsClassesGoToTheWindow) {
   auto root = Build(
       L"<Window size=\"504,320\"><Class name=\"pane\" width=\"7\"/>"
@@ -210,6 +224,24 @@ TEST_F(WindowBuilderTest, AnIncludeAddsTheIncludedControlsToTheParent) {
   ASSERT_NE(box, nullptr);
   ASSERT_EQ(box->GetCount(), 2);
   EXPECT_EQ(box->GetItemAt(1)->GetName(), L"included");
+}
+
+TEST_F(WindowBuilderTest, AnIncludeOutsideTheResourceRootIsIgnored) {
+  TempDir root;
+  TempDir elsewhere;
+  test::ScopedResourceLanguage resources(tbase::UTF8ToUTF16(root.path()), L"");
+  elsewhere.WriteFile("sub.xml", "<Include><Control name=\"outside\"/></Include>");
+  root.WriteFile("sub.xml", "<Include><Control name=\"inside\"/></Include>");
+  std::wstring absolute = tbase::UTF8ToUTF16(elsewhere.Join("sub.xml"));
+
+  auto root_box = Build(L"<Window><Box><Include source=\"" + absolute +
+                        L"\"/><Include source=\"../sub.xml\"/>"
+                        L"<Include source=\"sub.xml\"/></Box></Window>");
+
+  auto* box = dynamic_cast<ui::Box*>(root_box.get());
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(box->GetCount(), 1);
+  EXPECT_EQ(box->GetItemAt(0)->GetName(), L"inside");
 }
 
 TEST_F(WindowBuilderTest, ASkinThatIncludesItselfStopsAtADepthLimit) {
