@@ -1,5 +1,8 @@
 #include "launcher/app/main_thread.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <map>
 
 #include "base/code_page_conversion.h"
@@ -14,7 +17,20 @@
 #include "launcher/system/fonts.h"
 #include "launcher/system/process_launch.h"
 #include "launcher/update/download_manager.h"
+#include "platform/win32/top_level_window_api.h"
 #include "ui/core/global_manager.h"
+
+namespace {
+
+// Xlib gives no way back from a lost display: keep what the exit would keep, then end.
+void EndOnLostDisplay() {
+  fprintf(stderr, "launcher: the display connection was lost; exiting\n");
+  LauncherData::GetInstance().SaveDownloadRecord();
+  fflush(nullptr);
+  _exit(0);
+}
+
+}  // namespace
 
 MainThread::MainThread(std::function<void()> create_main_window)
     : tbase::FrameworkThread("MainThread"), create_main_window_(std::move(create_main_window)) {}
@@ -32,6 +48,7 @@ void MainThread::Init() {
   std::wstring language;
   tbase::MBCSToUnicode(data.GetSettings().language, language);
   OpenResourceZip();
+  SetDisplayLostHandler(EndOnLostDisplay);
   ui::GlobalManager::Startup(L"resources\\", {}, L"themes\\default", language);
   StartUiServices();
   LoadCommonConfig(data);
