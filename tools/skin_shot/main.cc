@@ -39,8 +39,9 @@ void RunMessages(DWORD milliseconds) {
 
 int main(int argc, char** argv) {
   if (argc < 6) {
-    fprintf(stderr,
-            "usage: skin_shot RESOURCE_DIR THEME_DIR SKIN_FOLDER SKIN_FILE OUTPUT.png [LANGUAGE]\n");
+    fprintf(
+        stderr,
+        "usage: skin_shot RESOURCE_DIR THEME_DIR SKIN_FOLDER SKIN_FILE OUTPUT.png [LANGUAGE]\n");
     return 2;
   }
   UseHeadlessWindows(true);
