@@ -49,6 +49,8 @@ class NotingWindow : public ui::Window {
     shadow_.SetPadding(padding);
   }
 
+  HWND ToolTip() const { return tool_tip_; }
+
   size_t Count(UINT message) const {
     size_t count = 0;
     for (UINT seen : messages)

@@ -54,6 +54,10 @@ class TestForm : public ui::WindowImplBase {
   bool* deleted_;
 };
 
+bool EqualRects(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 LPARAM Pack(int x, int y) {
   return static_cast<LPARAM>((static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16) |
                              static_cast<uint16_t>(x));
@@ -230,6 +234,25 @@ TEST_F(WindowImplBaseTest, AMaximizedWindowHasNoResizeBorders) {
 
   EXPECT_EQ(HitTest({area.left + padding.left + 1, area.top + padding.top + 1}), HTCAPTION);
   EXPECT_EQ(HitTest({area.left + padding.left + 1, area.bottom / 2}), HTCLIENT);
+}
+
+TEST_F(WindowImplBaseTest, MaximizingDropsTheShadowAndRestoringBringsItBack) {
+  ASSERT_NE(Open(kFormSkin), nullptr);
+  ui::ShadowBox* box = form_->GetShadow().GetShadowBox();
+  ASSERT_NE(box, nullptr);
+  ui::Control* skin_root = box->GetItemAt(0);
+
+  ShowWindow(hwnd_, SW_MAXIMIZE);
+  RECT none{0, 0, 0, 0};
+  EXPECT_TRUE(EqualRects(form_->GetShadowPadding(), none));
+  EXPECT_TRUE(EqualRects(box->GetLayout()->GetPadding(), none));
+  EXPECT_EQ(skin_root->GetBorderRound().cx, 0);
+
+  ShowWindow(hwnd_, SW_RESTORE);
+  RECT shadow{14, 14, 14, 14};
+  EXPECT_TRUE(EqualRects(form_->GetShadowPadding(), shadow));
+  EXPECT_TRUE(EqualRects(box->GetLayout()->GetPadding(), shadow));
+  EXPECT_EQ(skin_root->GetBorderRound().cx, 3);
 }
 
 TEST_F(WindowImplBaseTest, WithoutTheShadowTheWholeClientAreaIsTheFrame) {

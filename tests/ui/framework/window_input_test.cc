@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gdiplus/common_controls_api.h"
+#include "platform/win32/headless_windows.h"
 #include "platform/win32/input_api.h"
+#include "platform/win32/top_level_window_api.h"
 #include "platform/win32/window_input.h"
 #include "platform/win32/window_update_api.h"
 #include "tests/ui/framework/headless_window_fixture.h"
@@ -120,6 +123,29 @@ TEST_F(WindowInputTest, LosingTheFocusReleasesTheCaptureOfAControlThatAsksForIt)
   EXPECT_EQ(nullptr, window_->GetPressedControl());
   EXPECT_EQ(1, std::count(events_.begin(), events_.end(),
                           std::make_pair(std::wstring(L"a"), ui::kEventButtonUp)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowInputTest, AHoverShowsTheControlsToolTipAndLeavingHidesIt) {
+  InitCommonControls();
+  a_->SetToolTipText(L"Install the game");
+  Mouse(MouseInput::Kind::kMove, MouseButton::kNone, {20, 20});
+  SendMessageW(window_->GetHWND(), WM_MOUSEHOVER, 0, (20 << 16) | 20);
+  PumpMessages();
+
+  HWND tip = window_->ToolTip();
+  ASSERT_NE(nullptr, tip);
+  EXPECT_TRUE(IsWindowVisible(tip));
+  PresentedFrame frame;
+  ASSERT_TRUE(GetPresentedFrame(tip, &frame));
+  EXPECT_GT(frame.count, 0u);
+  EXPECT_GT(frame.width, 0);
+
+  Mouse(MouseInput::Kind::kLeave, MouseButton::kNone, {-50, -50});
+  EXPECT_FALSE(IsWindowVisible(tip));
 }
 
 }  // namespace
