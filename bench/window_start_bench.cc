@@ -25,6 +25,7 @@
 #include "platform/win32/headless_windows.h"
 #include "platform/win32/native_path.h"
 #include "platform/win32/window_style_api.h"
+#include "ui/controls/control_factory.h"
 #include "ui/core/global_manager.h"
 #include "ui/framework/window_impl_base.h"
 
@@ -59,6 +60,7 @@ class BenchWindow : public ui::WindowImplBase {
 };
 
 int RunWindow(const char* resource_dir) {
+  ui::RegisterStandardControls();
   ui::GlobalManager::Startup(WideFromNative(resource_dir), {}, L"", L"en");
   auto* window = new BenchWindow;
   HWND handle = window->Create(nullptr, L"bench", WS_POPUP, 0, true, RECT{0, 0, 0, 0});

@@ -18,6 +18,7 @@
 #include "launcher/system/process_launch.h"
 #include "launcher/update/download_manager.h"
 #include "platform/win32/top_level_window_api.h"
+#include "ui/controls/control_factory.h"
 #include "ui/core/global_manager.h"
 
 namespace {
@@ -49,6 +50,7 @@ void MainThread::Init() {
   tbase::MBCSToUnicode(data.GetSettings().language, language);
   OpenResourceZip();
   SetDisplayLostHandler(EndOnLostDisplay);
+  ui::RegisterStandardControls();
   ui::GlobalManager::Startup(L"resources\\", {}, L"themes\\default", language);
   StartUiServices();
   LoadCommonConfig(data);

@@ -12,6 +12,7 @@
 #include "platform/win32/window_style_api.h"
 #include "tools/skin_shot/png_writer.h"
 #include "tools/skin_shot/shot_window.h"
+#include "ui/controls/control_factory.h"
 #include "ui/core/global_manager.h"
 
 namespace {
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   UseHeadlessWindows(true);
+  ui::RegisterStandardControls();
   ui::GlobalManager::Startup(Wide(argv[1]), {}, Wide(argv[2]), Wide(argc > 6 ? argv[6] : "en"));
   auto* window = new ShotWindow(Wide(argv[3]), Wide(argv[4]));
   HWND handle = window->Create(nullptr, L"skin_shot", WS_POPUP, 0, true, RECT{0, 0, 0, 0});

@@ -358,8 +358,17 @@ Control* WindowBuilder::CreateControl(const std::wstring& name) {
   return nullptr;
 }
 
+namespace {
+
+WindowBuilder::ControlFactory control_factory = nullptr;  // set once at start-up
+
+}  // namespace
+
+void WindowBuilder::SetControlFactory(ControlFactory factory) {
+  control_factory = factory;
+}
+
 Control* WindowBuilder::CreateControlByClass(const std::wstring& name) {
-  // The controls library adds the labels, buttons, lists, tab boxes and the other named controls.
   if (name == L"Box") {
     return new Box(new Layout);
   }
@@ -375,7 +384,7 @@ Control* WindowBuilder::CreateControlByClass(const std::wstring& name) {
   if (name == L"TileBox") {
     return new TileBox;
   }
-  return nullptr;
+  return control_factory ? control_factory(name) : nullptr;
 }
 
 void WindowBuilder::AttachXmlEvent(bool bubbled, uint32_t element, Control* control) {

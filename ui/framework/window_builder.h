@@ -38,6 +38,10 @@ class WindowBuilder {
   Control* ParseChildren(uint32_t parent_element, Control* parent, Window* window);
 
   static Control* CreateControlByClass(const std::wstring& name);
+  // The controls library names the rest of the skin's elements (labels, buttons, lists, tab
+  // boxes...); it installs its factory once at start-up, before the first skin is built.
+  using ControlFactory = Control* (*)(const std::wstring& name);
+  static void SetControlFactory(ControlFactory factory);
   // Wires an "Event" or "BubbledEvent" element to the control's attribute-list handler.
   void AttachXmlEvent(bool bubbled, uint32_t element, Control* control);
 

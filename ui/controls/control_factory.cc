@@ -1,0 +1,31 @@
+#include "ui/controls/control_factory.h"
+
+#include <functional>
+#include <map>
+
+#include "ui/framework/window_builder.h"
+
+namespace ui {
+
+namespace {
+
+using Maker = std::function<Control*()>;
+
+// One row per element name; each control's file adds its rows as it is built.
+const std::map<std::wstring, Maker>& Makers() {
+  static const auto* makers = new std::map<std::wstring, Maker>{};
+  return *makers;
+}
+
+}  // namespace
+
+Control* CreateStandardControl(const std::wstring& name) {
+  auto found = Makers().find(name);
+  return found == Makers().end() ? nullptr : found->second();
+}
+
+void RegisterStandardControls() {
+  WindowBuilder::SetControlFactory(CreateStandardControl);
+}
+
+}  // namespace ui
