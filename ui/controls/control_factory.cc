@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 
+#include "ui/controls/label.h"
 #include "ui/framework/window_builder.h"
 
 namespace ui {
@@ -13,7 +14,10 @@ using Maker = std::function<Control*()>;
 
 // One row per element name; each control's file adds its rows as it is built.
 const std::map<std::wstring, Maker>& Makers() {
-  static const auto* makers = new std::map<std::wstring, Maker>{};
+  static const auto* makers = new std::map<std::wstring, Maker>{
+      {L"Label", [] { return new LabelTemplate<Control>; }},
+      {L"LabelBox", [] { return new LabelTemplate<Box>; }},
+  };
   return *makers;
 }
 
