@@ -137,6 +137,26 @@ TEST_F(LabelTest, AMaximumWidthOrAFixedWidthStopsTheFitToTheRoom) {
   EXPECT_GT(size.cy, Measure(text).bottom - Measure(text).top);
 }
 
+TEST_F(LabelTest, AShortTextPaddingLeavesTheMissingSidesAtZero) {
+  struct Case {
+    const wchar_t* value;
+    RECT expected;
+  };
+  const Case cases[] = {{L"8", {8, 0, 0, 0}},
+                        {L"12,2", {12, 2, 0, 0}},
+                        {L"20,4,", {20, 4, 0, 0}},
+                        {L"", {0, 0, 0, 0}}};
+  ui::Label* label = NewLabel(L"x");
+  for (const Case& c : cases) {
+    label->SetAttribute(L"textpadding", c.value);
+    RECT padding = label->GetTextPadding();
+    EXPECT_EQ(c.expected.left, padding.left) << c.value;
+    EXPECT_EQ(c.expected.top, padding.top) << c.value;
+    EXPECT_EQ(c.expected.right, padding.right) << c.value;
+    EXPECT_EQ(c.expected.bottom, padding.bottom) << c.value;
+  }
+}
+
 TEST_F(LabelTest, AnEmptyTextMeasuresNothing) {
   bool re_measure = false;
   SIZE size = NewLabel(L"")->MeasureText({100, 100}, re_measure);
