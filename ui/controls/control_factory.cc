@@ -3,6 +3,10 @@
 #include <functional>
 #include <map>
 
+#include "ui/controls/button.h"
+#include "ui/controls/check_box.h"
+#include "ui/controls/label.h"
+#include "ui/controls/option.h"
 #include "ui/framework/window_builder.h"
 
 namespace ui {
@@ -13,7 +17,16 @@ using Maker = std::function<Control*()>;
 
 // One row per element name; each control's file adds its rows as it is built.
 const std::map<std::wstring, Maker>& Makers() {
-  static const auto* makers = new std::map<std::wstring, Maker>{};
+  static const auto* makers = new std::map<std::wstring, Maker>{
+      {L"Label", [] { return new LabelTemplate<Control>; }},
+      {L"LabelBox", [] { return new LabelTemplate<Box>; }},
+      {L"Button", [] { return new ButtonTemplate<Control>; }},
+      {L"ButtonBox", [] { return new ButtonTemplate<Box>; }},
+      {L"CheckBox", [] { return new CheckBoxTemplate<Control>; }},
+      {L"CheckBoxBox", [] { return new CheckBoxTemplate<Box>; }},
+      {L"Option", [] { return new OptionTemplate<Control>; }},
+      {L"OptionBox", [] { return new OptionTemplate<Box>; }},
+  };
   return *makers;
 }
 
