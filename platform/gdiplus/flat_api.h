@@ -8,13 +8,13 @@
 #include "platform/gdi/gdi_api.h"
 #include "platform/gdiplus/gdiplus_enums.h"
 #include "platform/gdiplus/gdiplus_types.h"
+// Complete, so that a line gradient passes where a brush is asked for.
+#include "platform/gdiplus/linear_gradient_brush.h"
 
 namespace Gdiplus {
 
-class Brush;
 class Graphics;
 class Image;
-class LinearGradientBrush;
 class Matrix;
 class Pen;
 
