@@ -159,11 +159,12 @@ CircleProgress::Geometry CircleProgress::Measure() const {
     inset_y = static_cast<int>(ImageHeight(indicator_image_.get()));
   }
   int half = geometry.diameter / 2;
-  geometry.arc =
-      Gdiplus::RectF(static_cast<Gdiplus::REAL>(geometry.centre_x - half + inset_x / 2 + 1),
-                     static_cast<Gdiplus::REAL>(geometry.centre_y - half + inset_y / 2 + 1),
-                     static_cast<Gdiplus::REAL>(geometry.diameter - inset_x - 2),
-                     static_cast<Gdiplus::REAL>(geometry.diameter - inset_y - 2));
+  // In floating point: a skin's circle width may be any int.
+  double left = geometry.centre_x - half + inset_x / 2 + 1;
+  double top = geometry.centre_y - half + inset_y / 2 + 1;
+  geometry.arc = Gdiplus::RectF(static_cast<Gdiplus::REAL>(left), static_cast<Gdiplus::REAL>(top),
+                                static_cast<Gdiplus::REAL>(geometry.diameter - 2.0 - inset_x),
+                                static_cast<Gdiplus::REAL>(geometry.diameter - 2.0 - inset_y));
   // The range was made non-empty by the progress painting.
   geometry.sweep = static_cast<Gdiplus::REAL>(Fraction() * (clockwise_ ? 360 : -360));
   return geometry;

@@ -95,6 +95,8 @@ void Progress::SetProgressImage(const std::wstring& text) {
   progress_image_.ClearCache();
   progress_image_.Reset();
   progress_image_.attribute_text = text;
+  // A bare file name has no pairs to parse.
+  progress_image_.file_name = text;
   ParseImageAttributes(progress_image_, text);
   PlaceHolder::Invalidate();
 }

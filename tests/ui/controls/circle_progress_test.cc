@@ -122,6 +122,21 @@ TEST_F(CircleProgressTest, WithoutCircularOnlyTheBarIsPainted) {
   EXPECT_EQ(At(38, 20), 0u);
 }
 
+TEST_F(CircleProgressTest, WidthsAndSizesOutOfReasonDrawNothingWrong) {
+  circle_.SetValue(100);
+  for (const wchar_t* width : {L"-5", L"0", L"-2147483648", L"2147483647"}) {
+    SCOPED_TRACE(width);
+    circle_.SetAttribute(L"circlewidth", width);
+    Paint();
+  }
+  // An indicator larger than the circle leaves no room for the arcs.
+  circle_.SetAttribute(L"circlewidth", L"2");
+  circle_.SetIndicator(L"dot.png");
+  circle_.SetPos({0, 0, 6, 6});
+  Paint();
+  EXPECT_EQ(At(20, 20), 0u);
+}
+
 TEST_F(CircleProgressTest, AGradientRunsTopToBottomFlatThroughTheMiddle) {
   circle_.SetAttribute(L"gradientcolor", L"blue");
   circle_.SetAttribute(L"bgcolor", L"nothing");

@@ -111,6 +111,10 @@ TEST_F(ProgressTest, AttributeWordsSetTheBarAndTheRestGoToTheLabel) {
   EXPECT_EQ(progress.GetProgressImage().file_name, L"fore.png");
   EXPECT_EQ(progress.GetProgressImage().fade, 128);
   EXPECT_EQ(progress.GetText(), L"42 %");
+
+  progress.SetAttribute(L"progressimage", L"fore.png");
+  EXPECT_EQ(progress.GetProgressImage().file_name, L"fore.png");
+  EXPECT_EQ(progress.GetProgressImage().fade, 255);
 }
 
 struct FillCase {
