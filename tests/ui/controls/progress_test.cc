@@ -144,8 +144,9 @@ TEST_F(ProgressTest, TheColourFillsThePartOfTheValue) {
     progress.SetPos(fill.horizontal ? RECT{10, 5, 210, 15} : RECT{10, 5, 20, 205});
     Paint(progress);
     EXPECT_EQ(InkedPixels(context_), fill.filled);
-    if (!fill.filled.empty())
+    if (!fill.filled.empty()) {
       EXPECT_EQ(PixelAt(context_, fill.filled.begin()->first, fill.filled.begin()->second), kFill);
+    }
   }
 }
 
