@@ -4,7 +4,9 @@
 
 #include <memory>
 
+#include "ui/controls/option.h"
 #include "ui/framework/box.h"
+#include "ui/framework/control_kinds.h"
 #include "ui/framework/window_builder.h"
 
 namespace {
@@ -16,6 +18,46 @@ TEST(ControlFactoryTest, TheBuilderAsksTheLibraryOnlyForNamesOfItsOwn) {
   EXPECT_NE(dynamic_cast<ui::Box*>(box.get()), nullptr);
   EXPECT_EQ(ui::WindowBuilder::CreateControlByClass(L"MenuItem"), nullptr);
   EXPECT_EQ(ui::CreateStandardControl(L"Box"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+template <typename T>
+bool Makes(const wchar_t* name) {
+  std::unique_ptr<ui::Control> made(ui::WindowBuilder::CreateControlByClass(name));
+  return dynamic_cast<T*>(made.get()) != nullptr;
+}
+
+TEST(ControlFactoryTest, TheBuilderMakesEachTextControlByItsElementName) {
+  ui::RegisterStandardControls();
+
+  EXPECT_TRUE(Makes<ui::Label>(L"Label"));
+  EXPECT_FALSE(Makes<ui::Box>(L"Label"));
+  EXPECT_TRUE(Makes<ui::LabelBox>(L"LabelBox"));
+  EXPECT_TRUE(Makes<ui::Button>(L"Button"));
+  EXPECT_FALSE(Makes<ui::CheckBox>(L"Button"));
+  EXPECT_TRUE(Makes<ui::ButtonBox>(L"ButtonBox"));
+  EXPECT_TRUE(Makes<ui::CheckBox>(L"CheckBox"));
+  EXPECT_FALSE(Makes<ui::Option>(L"CheckBox"));
+  EXPECT_TRUE(Makes<ui::CheckBoxBox>(L"CheckBoxBox"));
+  EXPECT_TRUE(Makes<ui::Option>(L"Option"));
+  EXPECT_TRUE(Makes<ui::OptionBox>(L"OptionBox"));
+}
+
+TEST(ControlFactoryTest, PushButtonsCarryTheKindOfTheirBase) {
+  ui::RegisterStandardControls();
+
+  for (const wchar_t* name : {L"Button", L"CheckBox", L"Option"}) {
+    EXPECT_TRUE(Makes<ui::ControlPushButtonKind>(name)) << name;
+    EXPECT_FALSE(Makes<ui::BoxPushButtonKind>(name)) << name;
+  }
+  for (const wchar_t* name : {L"ButtonBox", L"CheckBoxBox", L"OptionBox"}) {
+    EXPECT_TRUE(Makes<ui::BoxPushButtonKind>(name)) << name;
+    EXPECT_FALSE(Makes<ui::ControlPushButtonKind>(name)) << name;
+  }
+  EXPECT_FALSE(Makes<ui::ControlPushButtonKind>(L"Label"));
 }
 
 }  // namespace
