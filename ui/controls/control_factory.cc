@@ -5,8 +5,10 @@
 
 #include "ui/controls/button.h"
 #include "ui/controls/check_box.h"
+#include "ui/controls/circle_progress.h"
 #include "ui/controls/label.h"
 #include "ui/controls/option.h"
+#include "ui/controls/progress.h"
 #include "ui/framework/window_builder.h"
 
 namespace ui {
@@ -26,6 +28,8 @@ const std::map<std::wstring, Maker>& Makers() {
       {L"CheckBoxBox", [] { return new CheckBoxTemplate<Box>; }},
       {L"Option", [] { return new OptionTemplate<Control>; }},
       {L"OptionBox", [] { return new OptionTemplate<Box>; }},
+      {L"Progress", [] { return new Progress; }},
+      {L"CircleProgress", [] { return new CircleProgress; }},
   };
   return *makers;
 }
