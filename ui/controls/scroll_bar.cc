@@ -1,6 +1,7 @@
 #include "ui/controls/scroll_bar.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "ui/controls/scrollable_box.h"
 #include "ui/core/dpi_scale.h"
@@ -13,6 +14,13 @@ namespace {
 constexpr int kDefaultThickness = 16;
 int64_t Clamp(int64_t value, int64_t range) {
   return std::clamp<int64_t>(value, 0, std::max<int64_t>(range, 0));
+}
+
+// value * numerator / denominator without overflow on 64-bit ranges, truncated toward zero.
+int64_t ScaleBy(int64_t value, int64_t numerator, __int128 denominator) {
+  __int128 result = static_cast<__int128>(value) * numerator / denominator;
+  return static_cast<int64_t>(std::clamp<__int128>(result, std::numeric_limits<int64_t>::min(),
+                                                   std::numeric_limits<int64_t>::max()));
 }
 
 // Swaps the axes so that one layout routine serves both orientations.
@@ -94,9 +102,9 @@ void ScrollBar::LayOutParts(const RECT& r) {
     thumb_rect_.bottom = button2_rect_.top;
     return;
   }
-  int64_t thumb = static_cast<int64_t>(track) * length / (range_ + length);
+  int64_t thumb = ScaleBy(track, length, static_cast<__int128>(range_) + length);
   thumb = std::max<int64_t>(thumb, thumb_min_length_);
-  int64_t top = (track - thumb) * position_ / range_ + button1_rect_.bottom;
+  int64_t top = ScaleBy(track - thumb, position_, range_) + button1_rect_.bottom;
   int64_t bottom = top + thumb;
   if (bottom > button2_rect_.top) {
     bottom = button2_rect_.top;

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 
 #include "platform/win32/cursor_api.h"
@@ -24,6 +26,14 @@ bool IsMouseEventType(EventType type) {
 LONG ToLong(int64_t value) {
   return static_cast<LONG>(std::clamp<int64_t>(value, std::numeric_limits<LONG>::min(),
                                                std::numeric_limits<LONG>::max()));
+}
+
+// Steps near the ends of a 64-bit range stop at the end instead of wrapping; the bar clamps.
+int64_t SaturatingAdd(int64_t value, int64_t step) {
+  int64_t sum = 0;
+  if (!__builtin_add_overflow(value, step, &sum))
+    return sum;
+  return step > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
 }
 
 }  // namespace
@@ -117,7 +127,7 @@ void ScrollBar::StepLine(int direction) {
     return;
   }
   if (line_size_ != 0)
-    SetScrollPos(position_ + static_cast<int64_t>(direction) * line_size_);
+    SetScrollPos(SaturatingAdd(position_, static_cast<int64_t>(direction) * line_size_));
 }
 
 void ScrollBar::StepPage(int direction) {
@@ -129,7 +139,7 @@ void ScrollBar::StepPage(int direction) {
     return;
   }
   if (Length() != 0)
-    SetScrollPos(position_ + static_cast<int64_t>(direction) * Length());
+    SetScrollPos(SaturatingAdd(position_, static_cast<int64_t>(direction) * Length()));
 }
 
 void ScrollBar::DragStep(POINT point) {
@@ -141,13 +151,16 @@ void ScrollBar::DragStep(POINT point) {
   if (free == 0)
     return;
   int64_t moved = horizontal_ ? point.x - drag_start_point_.x : point.y - drag_start_point_.y;
-  drag_offset_ = moved * range_ / free;
+  // 128 bits: a long drag over a 64-bit range would overflow.
+  __int128 offset = static_cast<__int128>(moved) * range_ / free;
+  drag_offset_ = static_cast<int64_t>(std::clamp<__int128>(
+      offset, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()));
 }
 
 void ScrollBar::RepeatStep() {
   ++repeat_ticks_;
   if (thumb_state_ == kControlStatePushed) {
-    int64_t target = drag_start_position_ + drag_offset_;
+    int64_t target = SaturatingAdd(drag_start_position_, drag_offset_);
     if (!owner_) {
       SetScrollPos(target);
       return;
