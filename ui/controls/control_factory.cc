@@ -9,6 +9,11 @@
 #include "ui/controls/label.h"
 #include "ui/controls/option.h"
 #include "ui/controls/progress.h"
+#include "ui/controls/scroll_bar.h"
+#include "ui/controls/tab_box.h"
+#include "ui/framework/hlayout.h"
+#include "ui/framework/layout.h"
+#include "ui/framework/vlayout.h"
 #include "ui/framework/window_builder.h"
 
 namespace ui {
@@ -30,6 +35,10 @@ const std::map<std::wstring, Maker>& Makers() {
       {L"OptionBox", [] { return new OptionTemplate<Box>; }},
       {L"Progress", [] { return new Progress; }},
       {L"CircleProgress", [] { return new CircleProgress; }},
+      {L"ScrollBar", [] { return new ScrollBar; }},
+      {L"TabBox", [] { return new TabBox(new Layout); }},
+      {L"HTabBox", [] { return new TabBox(new HLayout); }},
+      {L"VTabBox", [] { return new TabBox(new VLayout); }},
   };
   return *makers;
 }

@@ -5,8 +5,12 @@
 #include <memory>
 
 #include "ui/controls/option.h"
+#include "ui/controls/scroll_bar.h"
+#include "ui/controls/tab_box.h"
 #include "ui/framework/box.h"
 #include "ui/framework/control_kinds.h"
+#include "ui/framework/hlayout.h"
+#include "ui/framework/vlayout.h"
 #include "ui/framework/window_builder.h"
 
 namespace {
@@ -58,6 +62,27 @@ TEST(ControlFactoryTest, PushButtonsCarryTheKindOfTheirBase) {
     EXPECT_FALSE(Makes<ui::ControlPushButtonKind>(name)) << name;
   }
   EXPECT_FALSE(Makes<ui::ControlPushButtonKind>(L"Label"));
+}
+
+TEST(ControlFactoryTest, ScrollBarsAndTabBoxesAreMadeByName) {
+  std::unique_ptr<ui::Control> bar(ui::CreateStandardControl(L"ScrollBar"));
+  EXPECT_NE(dynamic_cast<ui::ScrollBar*>(bar.get()), nullptr);
+
+  struct TabCase {
+    const wchar_t* name;
+    bool horizontal;
+    bool vertical;
+  };
+  const TabCase cases[] = {
+      {L"TabBox", false, false}, {L"HTabBox", true, false}, {L"VTabBox", false, true}};
+  for (const TabCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.name);
+    std::unique_ptr<ui::Control> made(ui::CreateStandardControl(c.name));
+    auto* tabs = dynamic_cast<ui::TabBox*>(made.get());
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(c.horizontal, dynamic_cast<ui::HLayout*>(tabs->GetLayout()) != nullptr);
+    EXPECT_EQ(c.vertical, dynamic_cast<ui::VLayout*>(tabs->GetLayout()) != nullptr);
+  }
 }
 
 }  // namespace
