@@ -7,12 +7,15 @@
 #include "ui/controls/check_box.h"
 #include "ui/controls/circle_progress.h"
 #include "ui/controls/label.h"
+#include "ui/controls/list_box.h"
+#include "ui/controls/list_container_element.h"
 #include "ui/controls/option.h"
 #include "ui/controls/progress.h"
 #include "ui/controls/scroll_bar.h"
 #include "ui/controls/tab_box.h"
 #include "ui/framework/hlayout.h"
 #include "ui/framework/layout.h"
+#include "ui/framework/tile_layout.h"
 #include "ui/framework/vlayout.h"
 #include "ui/framework/window_builder.h"
 
@@ -39,6 +42,11 @@ const std::map<std::wstring, Maker>& Makers() {
       {L"TabBox", [] { return new TabBox(new Layout); }},
       {L"HTabBox", [] { return new TabBox(new HLayout); }},
       {L"VTabBox", [] { return new TabBox(new VLayout); }},
+      {L"ListBox", [] { return new ListBox(new Layout); }},
+      {L"HListBox", [] { return new ListBox(new HLayout); }},
+      {L"VListBox", [] { return new ListBox(new VLayout); }},
+      {L"TileListBox", [] { return new ListBox(new TileLayout); }},
+      {L"ListContainerElement", [] { return new ListContainerElement; }},
   };
   return *makers;
 }
