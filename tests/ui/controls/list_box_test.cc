@@ -117,6 +117,24 @@ TEST_F(ListBoxTest, AnIndexThatIsNotASelectableRowSelectsNothing) {
   EXPECT_TRUE(list_selects_.empty());
 }
 
+TEST_F(ListBoxTest, ARowShownByAnInnerListIsScrolledIntoViewByTheOuterOne) {
+  auto* holder = new ui::ListContainerElement;
+  holder->SetFixedHeight(60);
+  auto* inner = new ui::ListBox(new ui::VLayout);
+  for (int index = 0; index < 2; ++index) {
+    auto* row = new ui::ListContainerElement;
+    row->SetFixedHeight(30);
+    inner->Add(row);
+  }
+  holder->Add(inner);
+  list_->Add(holder);
+  Paint();
+
+  ASSERT_TRUE(inner->SelectItem(1, false, false));
+  EXPECT_EQ(0, inner->GetScrollPos().cy);
+  EXPECT_EQ(110, list_->GetScrollPos().cy);
+}
+
 TEST_F(ListBoxTest, HidingTheSelectedRowClearsTheSelection) {
   list_->SelectItem(2, false, false);
   rows_[2]->SetFadeVisible(false);
