@@ -162,36 +162,10 @@ void ScrollableBox::ProcessVScrollBar(RECT rect, int required_height) {
     return;
   RECT padding = layout_->GetPadding();
   int view = Height(rect) - padding.top - padding.bottom;
-  ScrollBar& bar = *vertical_bar_;
-  if (required_height > view && bar.GetScrollRange() == 0) {
-    bar.SetScrollRange(required_height - view);
-    bar.SetScrollPos(0);
-    re_entry_ = true;
-    SetPos(GetPos());
-    re_entry_ = false;
-    return;
-  }
-  if (bar.GetScrollRange() == 0)
-    return;
-  int overflow = required_height - view;
-  if (overflow <= 0 && !re_entry_) {
-    bar.SetScrollPos(0);
-    bar.SetScrollRange(0);
-    bar.SetVisible(false);
-    SetPos(GetPos());
-    return;
-  }
-  bar.SetPos({rect.right - bar_padding_.right - bar.GetFixedWidth(), rect.top + bar_padding_.top,
-              rect.right - bar_padding_.right, rect.bottom - bar_padding_.bottom});
-  int64_t range = std::abs(overflow);
-  if (bar.GetScrollRange() == range)
-    return;
-  int64_t old_position = bar.GetScrollPos();
-  bar.SetScrollRange(range);
-  if (bar.GetScrollRange() == 0)
-    bar.SetScrollPos(0);
-  if (bar.GetScrollPos() != old_position)
-    SetPos(GetPos());
+  RECT bar_rect{rect.right - bar_padding_.right - vertical_bar_->GetFixedWidth(),
+                rect.top + bar_padding_.top, rect.right - bar_padding_.right,
+                rect.bottom - bar_padding_.bottom};
+  ProcessScrollBar(*vertical_bar_, view, required_height, bar_rect);
 }
 
 void ScrollableBox::ProcessHScrollBar(RECT rect, int required_width) {
@@ -199,9 +173,17 @@ void ScrollableBox::ProcessHScrollBar(RECT rect, int required_width) {
     return;
   RECT padding = layout_->GetPadding();
   int view = Width(rect) - padding.left - padding.right;
-  ScrollBar& bar = *horizontal_bar_;
-  if (required_width > view && bar.GetScrollRange() == 0) {
-    bar.SetScrollRange(required_width - view);
+  RECT bar_rect{rect.left + bar_padding_.left,
+                rect.bottom - bar_padding_.bottom - horizontal_bar_->GetFixedHeight(),
+                rect.right - bar_padding_.right, rect.bottom - bar_padding_.bottom};
+  ProcessScrollBar(*horizontal_bar_, view, required_width, bar_rect);
+}
+
+// One axis: a range appears (and the box lays out again with the bar), goes, or follows the
+// content.
+void ScrollableBox::ProcessScrollBar(ScrollBar& bar, int view, int required, RECT bar_rect) {
+  if (required > view && bar.GetScrollRange() == 0) {
+    bar.SetScrollRange(required - view);
     bar.SetScrollPos(0);
     re_entry_ = true;
     SetPos(GetPos());
@@ -210,7 +192,7 @@ void ScrollableBox::ProcessHScrollBar(RECT rect, int required_width) {
   }
   if (bar.GetScrollRange() == 0)
     return;
-  int overflow = required_width - view;
+  int overflow = required - view;
   if (overflow <= 0 && !re_entry_) {
     bar.SetScrollPos(0);
     bar.SetScrollRange(0);
@@ -218,9 +200,7 @@ void ScrollableBox::ProcessHScrollBar(RECT rect, int required_width) {
     SetPos(GetPos());
     return;
   }
-  bar.SetPos({rect.left + bar_padding_.left,
-              rect.bottom - bar_padding_.bottom - bar.GetFixedHeight(),
-              rect.right - bar_padding_.right, rect.bottom - bar_padding_.bottom});
+  bar.SetPos(bar_rect);
   int64_t range = std::abs(overflow);
   if (bar.GetScrollRange() == range)
     return;

@@ -53,6 +53,7 @@ class ScrollableBox : public Box, public ScrollPosition {
   virtual ScrollBar* GetHorizontalScrollBar() const { return horizontal_bar_.get(); }
   virtual void ProcessVScrollBar(RECT rect, int required_height);
   virtual void ProcessHScrollBar(RECT rect, int required_width);
+  void ProcessScrollBar(ScrollBar& bar, int view, int required, RECT bar_rect);
   virtual void SetSpareFlag(bool value) { spare_flag_ = value; }
   virtual void SetWheelScrollEnabled(bool enabled) { wheel_scroll_ = enabled; }
   // Lays the items out in content coordinates; the size they need.
