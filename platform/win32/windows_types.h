@@ -24,6 +24,7 @@ using WPARAM = uint64_t;
 using LPARAM = int64_t;
 using LRESULT = int64_t;
 using WCHAR = wchar_t;
+using COLORREF = DWORD;  // 0x00BBGGRR
 using CHAR = char;
 
 using HANDLE = void*;
