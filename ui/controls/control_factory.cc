@@ -12,6 +12,7 @@
 #include "ui/controls/option.h"
 #include "ui/controls/progress.h"
 #include "ui/controls/scroll_bar.h"
+#include "ui/controls/slider.h"
 #include "ui/controls/tab_box.h"
 #include "ui/framework/hlayout.h"
 #include "ui/framework/layout.h"
@@ -38,6 +39,7 @@ const std::map<std::wstring, Maker>& Makers() {
       {L"OptionBox", [] { return new OptionTemplate<Box>; }},
       {L"Progress", [] { return new Progress; }},
       {L"CircleProgress", [] { return new CircleProgress; }},
+      {L"Slider", [] { return new Slider; }},
       {L"ScrollBar", [] { return new ScrollBar; }},
       {L"TabBox", [] { return new TabBox(new Layout); }},
       {L"HTabBox", [] { return new TabBox(new HLayout); }},
