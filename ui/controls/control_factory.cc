@@ -5,6 +5,7 @@
 
 #include "ui/controls/button.h"
 #include "ui/controls/check_box.h"
+#include "ui/controls/child_box.h"
 #include "ui/controls/circle_progress.h"
 #include "ui/controls/label.h"
 #include "ui/controls/list_box.h"
@@ -49,6 +50,7 @@ const std::map<std::wstring, Maker>& Makers() {
       {L"VListBox", [] { return new ListBox(new VLayout); }},
       {L"TileListBox", [] { return new ListBox(new TileLayout); }},
       {L"ListContainerElement", [] { return new ListContainerElement; }},
+      {L"ChildBox", [] { return new ChildBox; }},
   };
   return *makers;
 }
