@@ -31,9 +31,10 @@ ChildBox::ChildBox() : Box(new Layout) {}
 
 // Replaces the base hook entirely: DoInit is not run for a child box.
 void ChildBox::Init() {
-  if (child_xml_file_.empty())
+  if (child_xml_file_.empty() || child_xml_file_ == refused_file_ || HoldsTreeOf(child_xml_file_))
     return;
   if (IsBeingBuilt(child_xml_file_)) {
+    refused_file_ = child_xml_file_;
     std::fprintf(stderr, "ChildBox: the skin \"%s\" includes itself; the box stays empty\n",
                  tbase::UTF16ToUTF8(child_xml_file_).c_str());
     RemoveAll();
@@ -42,11 +43,24 @@ void ChildBox::Init() {
   // Attaching the subtree runs the Inits of the child boxes inside it.
   FilesBeingBuilt().push_back(child_xml_file_);
   Box* child = GlobalManager::CreateBox(child_xml_file_, nullptr);
-  if (child && !Add(child))
+  if (child && Add(child))
+    KeepAsBuilt(child);
+  else
     delete child;
   FilesBeingBuilt().pop_back();
   if (!child)
     RemoveAll();
+}
+
+bool ChildBox::HoldsTreeOf(const std::wstring& file) const {
+  // The weak flag tells a tree still alive from a new control at the same address.
+  return file == built_file_ && !built_alive_.expired() && GetItemIndex(built_) >= 0;
+}
+
+void ChildBox::KeepAsBuilt(Control* tree) {
+  built_ = tree;
+  built_alive_ = tree->GetWeakFlag();
+  built_file_ = child_xml_file_;
 }
 
 void ChildBox::SetAttribute(const std::wstring& name, const std::wstring& value) {

@@ -63,9 +63,31 @@ TEST_F(ChildBoxTest, AFileNamedAfterAttachmentWaitsForTheNextInit) {
 
   box->Init();
   EXPECT_EQ(box->GetCount(), 1);
+}
+
+// The framework runs Init at each of these steps; the panel must still show once.
+TEST_F(ChildBoxTest, BuildingAddingAndAttachingASkinGivesOneCopy) {
+  ui::WindowBuilder builder;
+  auto* built = dynamic_cast<ui::Box*>(
+      builder.Create(L"<Window><VBox><ChildBox xmlfile=\"child_box/panel.xml\"/></VBox></Window>",
+                     nullptr, window_, nullptr, nullptr));
+  ASSERT_NE(built, nullptr);
+  auto* box = dynamic_cast<ui::ChildBox*>(built->GetItemAt(0));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->GetCount(), 1);
+  root_->Add(built);
+  window_->AttachRoot(root_);
+  EXPECT_EQ(box->GetCount(), 1);
+
+  // A tree taken away is built again at the next Init, as is a newly named file.
+  box->RemoveAll();
   box->Init();
-  EXPECT_EQ(box->GetCount(), 2) << "each Init adds one more copy";
-  EXPECT_NE(box->GetItemAt(0), box->GetItemAt(1));
+  EXPECT_EQ(box->GetCount(), 1);
+  box->SetAttribute(L"xmlfile", L"child_box/ping.xml");
+  testing::internal::CaptureStderr();
+  box->Init();
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(box->GetCount(), 2);
 }
 
 TEST_F(ChildBoxTest, TwoBoxesNamingOneFileGetTheirOwnSubtrees) {
@@ -128,8 +150,9 @@ TEST_F(ChildBoxTest, ASkinThatIncludesItselfStopsAtItsFirstRepeat) {
     box->SetName(L"outer");
     box->SetAttribute(L"xmlfile", c.file);
     Place(box, {10, 10, 110, 110});
+    window_->AttachRoot(root_);
     std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(ChainOfChildBoxes(box), c.chain);
+    EXPECT_EQ(ChainOfChildBoxes(box), c.chain) << "also after the window attaches it again";
     EXPECT_NE(errors.find("includes itself"), std::string::npos) << errors;
   }
 }
