@@ -26,14 +26,14 @@ constexpr uint32_t kWhite = 0xFFFFFFFF;
 
 // A 4 x 4 PNG of one opaque ARGB colour.
 std::string SolidPng(uint32_t argb) {
-  image_fixtures::PngSpec spec;
-  spec.width = 4;
-  spec.height = 4;
+  image_fixtures::PngSpec png;
+  png.width = 4;
+  png.height = 4;
   for (int i = 0; i < 16; ++i) {
     for (int shift : {16, 8, 0, 24})
-      spec.rows.push_back(static_cast<uint8_t>(argb >> shift));
+      png.rows.push_back(static_cast<uint8_t>(argb >> shift));
   }
-  image_fixtures::Bytes bytes = image_fixtures::EncodePng(spec);
+  image_fixtures::Bytes bytes = image_fixtures::EncodePng(png);
   return std::string(bytes.begin(), bytes.end());
 }
 
