@@ -9,7 +9,7 @@ packages=(
   libx11-dev libxext-dev libxi-dev libxrandr-dev libxcursor-dev libxtst-dev
   libcairo2-dev libpango1.0-dev libfontconfig-dev libpng-dev libjpeg-dev libgif-dev
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-tlwg-loma-ttf fonts-noto-cjk fonts-dejavu-core
+  xvfb xauth fonts-tlwg-loma-ttf fonts-noto-cjk fonts-noto-core fonts-dejavu-core
   aria2 libpugixml-dev pkg-config
 )
 

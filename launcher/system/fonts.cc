@@ -16,14 +16,25 @@
 #include "platform/win32/registry_api.h"
 #include "platform/win32/resource_api.h"
 
-const wchar_t* const kFontFaceNames[kFontCount] = {L"Loma", L"Loma Bold", L"思源黑体 CN Regular",
-                                                   L"思源黑体 CN Bold"};
-const wchar_t* const kFontRegistryNames[kFontCount] = {L"Loma (TrueType)", L"Loma Bold (TrueType)",
+const wchar_t* const kFontFaceNames[kFontCount] = {L"Loma",
+                                                   L"Loma Bold",
+                                                   L"思源黑体 CN Regular",
+                                                   L"思源黑体 CN Bold",
+                                                   L"Noto Sans Arabic",
+                                                   L"Noto Sans Arabic Bold"};
+const wchar_t* const kFontRegistryNames[kFontCount] = {L"Loma (TrueType)",
+                                                       L"Loma Bold (TrueType)",
                                                        L"思源黑体 CN Regular (TrueType)",
-                                                       L"思源黑体 CN Bold (TrueType)"};
-const wchar_t* const kFontFileNames[kFontCount] = {
-    L"LomaN.ttf", L"LomaB.ttf", L"SourceHanSansCNRegular.ttf", L"SourceHanSansCNBold.ttf"};
-const UINT kFontResourceIds[kFontCount] = {138, 139, 143, 142};
+                                                       L"思源黑体 CN Bold (TrueType)",
+                                                       L"Noto Sans Arabic (TrueType)",
+                                                       L"Noto Sans Arabic Bold (TrueType)"};
+const wchar_t* const kFontFileNames[kFontCount] = {L"LomaN.ttf",
+                                                   L"LomaB.ttf",
+                                                   L"SourceHanSansCNRegular.ttf",
+                                                   L"SourceHanSansCNBold.ttf",
+                                                   L"NotoSansArabic-Regular.ttf",
+                                                   L"NotoSansArabic-Bold.ttf"};
+const UINT kFontResourceIds[kFontCount] = {138, 139, 143, 142, 140, 141};
 const wchar_t kFontsRegistryKey[] = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
 
 namespace {

@@ -1,15 +1,16 @@
 #pragma once
 
-// The four fonts the launcher carries inside its executable: installed into the font folder and
-// registered at every start, removed at exit when a launcher update replaces them. Runs on the
-// UI thread before the UI exists and after it is gone.
+// The fonts the launcher carries inside its executable: installed into the font folder and
+// registered at every start, removed at exit when a launcher update replaces them. Two faces of
+// Loma (Thai), of the CJK face the UI draws with, and of Noto Sans Arabic, which none of the others
+// covers. Runs on the UI thread before the UI exists and after it is gone.
 
 #include <map>
 #include <string>
 
 #include "platform/win32/windows_types.h"
 
-constexpr int kFontCount = 4;
+constexpr int kFontCount = 6;
 extern const wchar_t* const kFontFaceNames[kFontCount];
 extern const wchar_t* const kFontRegistryNames[kFontCount];
 extern const wchar_t* const kFontFileNames[kFontCount];

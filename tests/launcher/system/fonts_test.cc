@@ -16,8 +16,12 @@
 
 namespace {
 
-const char* const kFiles[kFontCount] = {"LomaN.ttf", "LomaB.ttf", "SourceHanSansCNRegular.ttf",
-                                        "SourceHanSansCNBold.ttf"};
+const char* const kFiles[kFontCount] = {"LomaN.ttf",
+                                        "LomaB.ttf",
+                                        "SourceHanSansCNRegular.ttf",
+                                        "SourceHanSansCNBold.ttf",
+                                        "NotoSansArabic-Regular.ttf",
+                                        "NotoSansArabic-Bold.ttf"};
 
 // Small stand-ins for the embedded fonts: real Loma files for the two CJK slots, so that the
 // faces come from what the font system reports for the installed files.
@@ -30,6 +34,8 @@ class FontsTest : public ::testing::Test {
     Register(139, "bold stand-in");
     RegisterBytes(143, loma_);
     RegisterBytes(142, loma_bold_);
+    Register(140, "arabic stand-in");
+    Register(141, "arabic bold stand-in");
     ResetUiState();
   }
   ~FontsTest() override {
@@ -91,7 +97,9 @@ TEST_F(FontsTest, AFreshInstallWritesEveryFontAndValue) {
   EXPECT_EQ(dir_.ReadFile(FontFile(1)), "bold stand-in");
   EXPECT_EQ(dir_.ReadFile(FontFile(2)), loma_);
   EXPECT_EQ(dir_.ReadFile(FontFile(3)), loma_bold_);
+  EXPECT_EQ(dir_.ReadFile(FontFile(5)), "arabic bold stand-in");
   EXPECT_EQ(Registered(0), "LomaN.ttf");
+  EXPECT_EQ(Registered(4), "NotoSansArabic-Regular.ttf");
   EXPECT_EQ(Registered(1), "LomaB.ttf");
   EXPECT_EQ(ReadHklmString(kFontsRegistryKey, "思源黑体 CN Bold (TrueType)"),
             "SourceHanSansCNBold.ttf");
@@ -194,7 +202,7 @@ TEST_F(FontsTest, AFailedDeletionIsReportedByFileName) {
   std::map<std::wstring, DWORD> failures;
   UninstallFonts(failures);
   ::chmod(dir_.Join("data/fonts").c_str(), 0755);
-  ASSERT_EQ(failures.size(), 4u);
+  ASSERT_EQ(failures.size(), static_cast<size_t>(kFontCount));
   EXPECT_EQ(failures[L"LomaN.ttf"], 5u);  // access denied
   EXPECT_TRUE(dir_.Exists(FontFile(0)));
   EXPECT_EQ(Registered(0), "");

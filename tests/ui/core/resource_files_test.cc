@@ -111,6 +111,87 @@ TEST_F(BuiltInResourcesTest, EveryLanguageHasTheEnglishIdsAndPlaceholders) {
   }
 }
 
+std::string TrimmedBlanks(const std::string& text) {
+  auto blank = [](char c) { return c == ' ' || (c >= 0 && c <= 29); };
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && blank(text[begin])) {
+    ++begin;
+  }
+  while (end > begin && blank(text[end - 1])) {
+    --end;
+  }
+  return text.substr(begin, end - begin);
+}
+
+// A line the table would drop or overwrite shows as an empty label or the wrong text: every line
+// that is not blank or a comment must be one id, one "=" and a text without "=".
+TEST_F(BuiltInResourcesTest, EveryLanguageLineIsAnEntryWithAText) {
+  for (const char* code : kLanguages) {
+    std::istringstream lines(Item(std::string("resources/lang/") + code + ".ini"));
+    std::set<std::string> ids;
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+      line = TrimmedBlanks(line);
+      if (line.empty() || line[0] == ';') {
+        continue;
+      }
+      std::string where = std::string(code) + ".ini:" + std::to_string(number);
+      size_t equals = line.find('=');
+      ASSERT_NE(equals, std::string::npos) << where;
+      std::string id = TrimmedBlanks(line.substr(0, equals));
+      std::string text = TrimmedBlanks(line.substr(equals + 1));
+      EXPECT_EQ(id.rfind("STRING_", 0), 0u) << where;
+      EXPECT_FALSE(text.empty()) << where << " " << id;
+      EXPECT_EQ(text.find('='), std::string::npos) << where << " " << id;
+      EXPECT_TRUE(ids.insert(id).second) << where << " repeats " << id;
+    }
+  }
+}
+
+// The game's name and a unit are the same in every language; a few languages use the English
+// word itself.
+const std::set<std::string> kSameInEveryLanguage = {"STRING_GAME_TITLE",
+                                                    "STRING_DOWNLOAD_LIMIT_SPEED_RANGE"};
+const std::set<std::pair<std::string, std::string>> kEnglishWordsInUse = {
+    {"de", "STRING_UPDATE_NOTICE"},
+    {"it", "STRING_PRIVACY"},
+    {"it", "STRING_PREDLC_WND_TITLE"},
+    {"ja", "STRING_COPYRIGHT"},
+    {"ko", "STRING_COPYRIGHT"}};
+
+// A text copied from the English file passes every other check; the language list, which shows
+// each language in its own name, is the one place where every file must read alike.
+TEST_F(BuiltInResourcesTest, EveryLanguageIsTranslatedAndNamesTheLanguagesAlike) {
+  ui::LanguageTable& table = ui::LanguageTable::GetInstance();
+  auto texts_of = [&](const std::string& code) {
+    HGLOBAL block =
+        GlobalManager::GetZipData(tbase::UTF8ToUTF16("resources/lang/" + code + ".ini"));
+    EXPECT_TRUE(table.LoadFromMemory(block));
+    GlobalFree(block);
+    std::map<std::string, std::string> texts;
+    for (const auto& [id, placeholders] : IdsAndPlaceholders(Item("resources/lang/en.ini"))) {
+      texts[id] = table.GetStringUtf8(id);
+    }
+    return texts;
+  };
+  auto english = texts_of("en");
+  for (const char* code : kLanguages) {
+    if (std::string(code) == "en") {
+      continue;
+    }
+    auto texts = texts_of(code);
+    for (const auto& [id, text] : english) {
+      bool language_name = id.rfind("STRING_LANG_", 0) == 0;
+      if (language_name) {
+        EXPECT_EQ(texts[id], text) << code << " " << id;
+      } else if (!kSameInEveryLanguage.count(id) && !kEnglishWordsInUse.count({code, id})) {
+        EXPECT_NE(texts[id], text) << code << " " << id << " is still English";
+      }
+    }
+  }
+}
+
 TEST_F(BuiltInResourcesTest, GlobalSkinParses) {
   std::string global = Item("resources/themes/default/global.xml");
   ui::XmlMarkup markup;
