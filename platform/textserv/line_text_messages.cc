@@ -1,7 +1,6 @@
 // The messages of LineTextServices: editing, keys, mouse, focus and the edit queries.
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 #include "platform/textserv/caret_moves.h"

@@ -230,6 +230,13 @@ TEST_F(DrawingTest, BadDrawingArgumentsFail) {
   const RECT bounds{10, 5, 210, 35};
   EXPECT_EQ(E_INVALIDARG, engine_->TxDraw(DVASPECT_CONTENT, 0, nullptr, nullptr, nullptr, nullptr,
                                           &bounds, nullptr, nullptr, nullptr, 0, 0));
+  EXPECT_EQ(E_INVALIDARG, engine_->TxDraw(DVASPECT_CONTENT, 0, nullptr, nullptr, dib_.dc(), nullptr,
+                                          nullptr, nullptr, nullptr, nullptr, 0, 0))
+      << "no bounds while not in place";
+  engine_->OnTxInPlaceActivate(nullptr);
+  EXPECT_EQ(S_OK, engine_->TxDraw(DVASPECT_CONTENT, 0, nullptr, nullptr, dib_.dc(), nullptr,
+                                  nullptr, nullptr, nullptr, nullptr, 0, 0))
+      << "the client rectangle in place";
   LONG width = 0;
   EXPECT_EQ(E_INVALIDARG, engine_->TxGetNaturalSize(DVASPECT_CONTENT, dib_.dc(), nullptr, nullptr,
                                                     TXTNS_FITTOCONTENT, nullptr, &width, nullptr));
