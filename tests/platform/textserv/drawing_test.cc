@@ -92,6 +92,26 @@ TEST_F(DrawingTest, TheLineIsAlignedInItsBounds) {
   EXPECT_EQ(0, Send(EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&format)));
 }
 
+TEST_F(DrawingTest, TheFormatsEffectsChangeTheInk) {
+  SetText(L"Effects");
+  const RECT bounds{10, 5, 210, 35};
+  Ink plain = DrawnInk(bounds);
+  std::vector<uint32_t> plain_pixels = dib_.Pixels();
+  // The test fonts have no italic face to show the italic effect with.
+  for (DWORD effect : {CFE_BOLD, CFE_UNDERLINE}) {
+    host_.char_format.dwEffects = effect;
+    engine_->OnTxPropertyBitsChange(TXTBIT_CHARFORMATCHANGE, TXTBIT_CHARFORMATCHANGE);
+    Ink styled = DrawnInk(bounds);
+    EXPECT_GT(styled.count, plain.count + 20) << effect;
+  }
+  // Without the mask's bit the effect is not taken.
+  host_.char_format.dwMask &= ~CFM_BOLD;
+  host_.char_format.dwEffects = CFE_BOLD;
+  engine_->OnTxPropertyBitsChange(TXTBIT_CHARFORMATCHANGE, TXTBIT_CHARFORMATCHANGE);
+  DrawnInk(bounds);
+  EXPECT_EQ(plain_pixels, dib_.Pixels());
+}
+
 TEST_F(DrawingTest, DrawingStaysInsideTheBoundsAndTheUpdateRectangle) {
   SetText(std::wstring(40, L'W'));
   const RECT bounds{20, 10, 120, 40};
