@@ -125,7 +125,8 @@ HRESULT LineTextServices::OnTxSetCursor(DWORD,
 HRESULT LineTextServices::OnTxInPlaceActivate(const RECT*) {
   ViewState before = Capture();
   in_place_active_ = true;
-  ReadProperties(kEveryProperty);
+  // The formats only: a limit the edit set for itself outlives activation.
+  ReadProperties(TXTBIT_CHARFORMATCHANGE | TXTBIT_PARAFORMATCHANGE);
   Refresh(before, true);
   return S_OK;
 }

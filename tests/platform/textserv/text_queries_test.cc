@@ -93,9 +93,13 @@ TEST_F(TextQueriesTest, TheCursorIsTheIBeam) {
 TEST_F(TextQueriesTest, ActivationReadsTheFormatsAgain) {
   SetText(L"abc");
   LONG small = NaturalSize().cx;
+  Send(EM_LIMITTEXT, 4);
   host_.char_format.yHeight = 480;
   EXPECT_EQ(S_OK, engine_->OnTxInPlaceActivate(nullptr));
   EXPECT_GT(NaturalSize().cx, small + 10);
+  Press(VK_END);
+  Type(L"de");
+  EXPECT_EQ(L"abcd", Text()) << "the edit's own limit stays";
   EXPECT_EQ(S_OK, engine_->OnTxInPlaceDeactivate());
 }
 
