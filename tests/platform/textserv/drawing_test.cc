@@ -112,6 +112,16 @@ TEST_F(DrawingTest, TheFormatsEffectsChangeTheInk) {
   EXPECT_EQ(plain_pixels, dib_.Pixels());
 }
 
+TEST_F(DrawingTest, TheViewInsetMovesTheLineInward) {
+  SetText(L"abc");
+  host_.inset = RECT{1270, 0, 0, 0};  // half an inch: 48 pixels at 96 DPI
+  engine_->OnTxPropertyBitsChange(TXTBIT_VIEWINSETCHANGE, TXTBIT_VIEWINSETCHANGE);
+  Ink ink = DrawnInk(RECT{10, 5, 210, 35});
+  EXPECT_GE(ink.left, 58);
+  EXPECT_LE(ink.left, 60);
+  EXPECT_EQ(58, CaretXAt(0));
+}
+
 TEST_F(DrawingTest, DrawingStaysInsideTheBoundsAndTheUpdateRectangle) {
   SetText(std::wstring(40, L'W'));
   const RECT bounds{20, 10, 120, 40};
