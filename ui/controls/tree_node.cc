@@ -31,6 +31,22 @@ bool TreeNode::IsVisible() const {
 // The node's content follows the node's own flags; the ancestors' rule applies to rows only.
 void TreeNode::SetInternalVisible(bool visible) {
   Control::SetInternalVisible(visible);
+  ShowContentByOwnFlags();
+}
+
+void TreeNode::SetVisible(bool visible) {
+  ListContainerElement::SetVisible(visible);
+  ShowContentByOwnFlags();
+}
+
+bool TreeNode::AddAt(Control* control, int index) {
+  if (!ListContainerElement::AddAt(control, index))
+    return false;
+  control->SetInternalVisible(PlaceHolder::IsVisible());
+  return true;
+}
+
+void TreeNode::ShowContentByOwnFlags() {
   bool shown = PlaceHolder::IsVisible();
   for (Control* item : items_)
     item->SetInternalVisible(shown);

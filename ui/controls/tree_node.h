@@ -21,6 +21,8 @@ class TreeNode : public ListContainerElement {
 
   bool IsVisible() const override;
   void SetInternalVisible(bool visible) override;
+  void SetVisible(bool visible) override;
+  bool AddAt(Control* control, int index) override;
 
   // Links a node that belongs to no tree as this node's last child node; the tree view takes it
   // as an item and owns it. Nodes a skin put inside the child's box become its child nodes.
@@ -48,6 +50,8 @@ class TreeNode : public ListContainerElement {
   // This node and its descendants, parents before children.
   void CollectSubtree(std::vector<TreeNode*>& nodes);
   void ClearLinks();
+  // The box would hide the content while an ancestor is collapsed; it follows the node alone.
+  void ShowContentByOwnFlags();
 
   int depth_ = -1;
   bool expanded_ = true;

@@ -31,6 +31,7 @@ class TreeViewTest : public test::ControlsWindowTest {
     // Linked after "b" yet shown before it: a node's children follow it in the list.
     ASSERT_TRUE(a_->AddChildNode(a1_));
     ASSERT_TRUE(a_->AddChildNode(a2_));
+    a1_->Add(content_);
     Paint();
   }
 
@@ -46,6 +47,7 @@ class TreeViewTest : public test::ControlsWindowTest {
   ui::TreeNode* a1_ = Node(L"a1");
   ui::TreeNode* a2_ = Node(L"a2");
   ui::TreeNode* b_ = Node(L"b");
+  ui::Control* content_ = new ui::Control;
 };
 
 TEST_F(TreeViewTest, NodesAreRowsInTreeOrderWithTheirDepthsAndIndexes) {
@@ -102,11 +104,19 @@ TEST_F(TreeViewTest, ANodeUnderACollapsedParentIsHiddenUntilItIsExpandedAgain) {
   }
   EXPECT_EQ(20, b_->GetPos().top);
 
+  // Content given to a hidden row, or a row shown again while hidden, shows with the row.
+  auto* added = new ui::Control;
+  ASSERT_TRUE(a2_->Add(added));
+  a1_->SetVisible(false);
+  a1_->SetVisible(true);
+
   a_->SetExpanded(true);
   Paint();
   EXPECT_TRUE(a1_->IsVisible());
   EXPECT_EQ(20, a1_->GetPos().top);
   EXPECT_EQ(60, b_->GetPos().top);
+  EXPECT_TRUE(added->IsVisible());
+  EXPECT_TRUE(content_->IsVisible());
 }
 
 TEST_F(TreeViewTest, AGrandchildFollowsEveryAncestor) {

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/win32/input_api.h"
 #include "tests/ui/controls/controls_window_fixture.h"
+#include "ui/controls/control_factory.h"
 #include "ui/controls/list_container_element.h"
 #include "ui/controls/scroll_bar.h"
 #include "ui/controls/virtual_list_provider.h"
@@ -90,6 +92,11 @@ class VirtualListBoxTest : public test::ControlsWindowTest {
   RowProvider provider_;
   ui::VirtualListBox* list_ = new ui::VirtualListBox;
 };
+
+TEST(VirtualListBoxSkinTest, SkinsNameIt) {
+  std::unique_ptr<ui::Control> made(ui::CreateStandardControl(L"VirtualListBox"));
+  EXPECT_NE(nullptr, dynamic_cast<ui::VirtualListBox*>(made.get()));
+}
 
 TEST_F(VirtualListBoxTest, FewerDataRowsThanTheMaximumMakeAPlainList) {
   Build(5, 12);
