@@ -15,6 +15,9 @@
 #include "ui/controls/scroll_bar.h"
 #include "ui/controls/slider.h"
 #include "ui/controls/tab_box.h"
+#include "ui/controls/tree_node.h"
+#include "ui/controls/tree_view.h"
+#include "ui/controls/virtual_list_box.h"
 #include "ui/framework/hlayout.h"
 #include "ui/framework/layout.h"
 #include "ui/framework/tile_layout.h"
@@ -51,6 +54,9 @@ const std::map<std::wstring, Maker>& Makers() {
       {L"TileListBox", [] { return new ListBox(new TileLayout); }},
       {L"ListContainerElement", [] { return new ListContainerElement; }},
       {L"ChildBox", [] { return new ChildBox; }},
+      {L"TreeView", [] { return new TreeView; }},
+      {L"TreeNode", [] { return new TreeNode; }},
+      {L"VirtualListBox", [] { return new VirtualListBox; }},
   };
   return *makers;
 }
