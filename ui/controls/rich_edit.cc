@@ -211,29 +211,37 @@ void RichEdit::OnTxNotify(DWORD code, void* data) {
     case EN_SAVECLIPBOARD:
     case EN_OLEOPFAILED:
     case EN_OBJECTPOSITIONS:
-    case EN_DRAGDROPDONE: {
-      if (!data || !window_)
-        return;
-      HWND hwnd = window_->GetHWND();
-      auto* header = static_cast<NMHDR*>(data);
-      header->hwndFrom = hwnd;
-      header->idFrom = static_cast<UINT_PTR>(GetWindowLongW(hwnd, GWL_ID));
-      header->code = code;
-      SendMessageW(hwnd, WM_NOTIFY, header->idFrom, reinterpret_cast<LPARAM>(data));
+    case EN_DRAGDROPDONE:
+      if (data)
+        NotifyWindow(code, static_cast<NMHDR*>(data), false);
       return;
-    }
-    case EN_LINK: {
-      auto* link = static_cast<ENLINK*>(data);
-      if (!link || link->msg != WM_LBUTTONUP || !window_)
-        return;
-      TxSendMessage(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&link->chrg), nullptr);
-      std::wstring text = GetSelText();
-      SendMessageW(window_->GetHWND(), WM_NOTIFY, EN_LINK, reinterpret_cast<LPARAM>(text.c_str()));
+    case EN_LINK:
+      OnLinkNotify(static_cast<ENLINK*>(data));
       return;
-    }
     default:
       return;
   }
+}
+
+void RichEdit::NotifyWindow(UINT code, NMHDR* header, bool link) {
+  if (!window_)
+    return;
+  HWND hwnd = window_->GetHWND();
+  header->hwndFrom = hwnd;
+  header->idFrom = static_cast<UINT_PTR>(GetWindowLongW(hwnd, GWL_ID));
+  header->code = code;
+  WPARAM wparam = link ? EN_LINK : header->idFrom;
+  SendMessageW(hwnd, WM_NOTIFY, wparam, reinterpret_cast<LPARAM>(header));
+}
+
+void RichEdit::OnLinkNotify(ENLINK* link) {
+  if (!link || link->msg != WM_LBUTTONUP || !window_)
+    return;
+  TxSendMessage(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&link->chrg), nullptr);
+  std::wstring text = GetSelText();
+  // The window reads every WM_NOTIFY as a header, so the text goes behind one.
+  RichEditLinkNotify notify{{}, text.c_str()};
+  NotifyWindow(EN_LINK, &notify.header, true);
 }
 
 void RichEdit::ShowCaret(bool show) {
@@ -304,6 +312,7 @@ void RichEdit::SetEnabled(bool enabled) {
     state_ = kControlStateDisabled;
     SetTextColor(disabled_text_colour_);
   }
+  Invalidate();
 }
 
 SIZE RichEdit::MeasureSize(SIZE /*available*/) {

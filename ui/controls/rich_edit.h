@@ -13,6 +13,7 @@
 
 #include "base/weak_callback.h"
 #include "platform/gdi/gdi_api.h"
+#include "platform/gdiplus/common_controls_api.h"
 #include "platform/textserv/rich_edit_messages.h"
 #include "platform/textserv/text_formats.h"
 #include "platform/win32/ole_api.h"
@@ -23,6 +24,13 @@
 namespace ui {
 
 class CTxtWinHost;
+
+// What WM_NOTIFY with wParam EN_LINK points to: a clicked link's text behind the usual header,
+// so that the window can read the header of every notification alike.
+struct RichEditLinkNotify {
+  NMHDR header;
+  const wchar_t* text;
+};
 
 class RichEdit : public ScrollableBox, public TextEntryKind, public TabWantingKind {
  public:
@@ -144,6 +152,11 @@ class RichEdit : public ScrollableBox, public TextEntryKind, public TabWantingKi
   // rich_edit_paint.cc
   void PaintPromptText(IRenderContext* context);
   void PaintCaret(IRenderContext* context);
+
+  // WM_NOTIFY to the window, the header filled for this edit; wParam is the window's id, or
+  // EN_LINK for a link.
+  void NotifyWindow(UINT code, NMHDR* header, bool link);
+  void OnLinkNotify(ENLINK* link);
 
   int TextLength() const;
   void CancelTimers();

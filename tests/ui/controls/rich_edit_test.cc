@@ -330,12 +330,64 @@ TEST_F(RichEditTest, TheCaretAndPromptAreDrawnInTheirColours) {
   edit->GetHost()->TxCreateCaret(nullptr, 2, 20);
   edit->GetHost()->TxSetCaretPos(150, 60);
   EXPECT_TRUE(Near(PixelAt({150, 70}), 0xFFFF0000));
+  // The input method draws its own caret while composing.
+  DeliverComposition(window_->GetHWND(), true);
+  PumpMessages();
+  EXPECT_TRUE(edit->IsComposing());
+  EXPECT_FALSE(Near(PixelAt({150, 70}), 0xFFFF0000));
+  DeliverComposition(window_->GetHWND(), false);
+  PumpMessages();
+  EXPECT_FALSE(edit->IsComposing());
   bool prompt_drawn = false;
   for (int x = 10; x < 60 && !prompt_drawn; ++x) {
     for (int y = 10; y < 30 && !prompt_drawn; ++y)
       prompt_drawn = Near(PixelAt({x, y}), 0xFF0000FF);
   }
   EXPECT_TRUE(prompt_drawn);
+}
+
+}  // namespace
+
+namespace {
+
+// Keeps what the window's WM_NOTIFY pointed to.
+class NotifyCatcher : public ui::IUIMessageFilter {
+ public:
+  LRESULT FilterMessage(UINT message, WPARAM wparam, LPARAM lparam, bool& handled) override {
+    if (message != WM_NOTIFY)
+      return 0;
+    handled = true;
+    wparams.push_back(wparam);
+    const auto* header = reinterpret_cast<const NMHDR*>(lparam);
+    codes.push_back(header->code);
+    if (wparam == EN_LINK)
+      link_text = reinterpret_cast<const ui::RichEditLinkNotify*>(lparam)->text;
+    return 0;
+  }
+
+  std::vector<WPARAM> wparams;
+  std::vector<UINT> codes;
+  std::wstring link_text;
+};
+
+TEST_F(RichEditTest, NotificationsReachTheWindowBehindAFilledHeader) {
+  ui::RichEdit* edit = AddEdit(L"text=\"abc\"");
+  NotifyCatcher catcher;
+  window_->AddMessageFilter(&catcher);
+  ENLINK link{};
+  link.msg = WM_LBUTTONUP;
+  link.chrg = {1, 3};
+  edit->GetHost()->TxNotify(EN_LINK, &link);
+  link.msg = WM_MOUSEMOVE;
+  edit->GetHost()->TxNotify(EN_LINK, &link);
+  NMHDR header{};
+  edit->GetHost()->TxNotify(EN_SELCHANGE, &header);
+  edit->GetHost()->TxNotify(EN_SELCHANGE, nullptr);
+  window_->RemoveMessageFilter(&catcher);
+  EXPECT_EQ((std::vector<UINT>{EN_LINK, EN_SELCHANGE}), catcher.codes);
+  EXPECT_EQ(L"bc", catcher.link_text);
+  EXPECT_EQ(static_cast<WPARAM>(EN_LINK), catcher.wparams[0]);
+  EXPECT_EQ(window_->GetHWND(), header.hwndFrom);
 }
 
 }  // namespace
