@@ -3,12 +3,10 @@
 #include <vector>
 
 #include "base/code_page_conversion.h"
-#include "platform/gdi/gdi_api.h"
 #include "ui/controls/rich_edit_char_format.h"
 #include "ui/controls/scroll_bar.h"
 #include "ui/controls/txt_win_host.h"
 #include "ui/core/default_text_colors.h"
-#include "ui/core/global_manager.h"
 #include "ui/core/language_table.h"
 #include "ui/framework/layout.h"
 #include "ui/framework/timer_manager.h"
@@ -23,16 +21,6 @@ constexpr int kRepeatUntilCancelled = -1;
 constexpr DWORD kDefaultCharFormatMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_SIZE |
                                          CFM_COLOR | CFM_FACE | CFM_OFFSET | CFM_CHARSET;
 constexpr BYTE kLineSpacingRuleTwips = 4;
-
-// The font of the id, the default font for an id the table lacks, the stock font without any.
-HFONT FontOf(const std::wstring& font_id) {
-  FontRecord* record = GlobalManager::GetFont(font_id);
-  if (!record)
-    record = GlobalManager::GetFont(std::wstring());
-  if (record && record->font)
-    return record->font;
-  return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-}
 
 }  // namespace
 
@@ -124,7 +112,7 @@ int RichEdit::GetHorizontalDpi() const {
 
 HRESULT RichEdit::InitDefaultCharFormat(CHARFORMAT2W* format) const {
   LOGFONTW logfont;
-  if (!format || !ReadLogFont(FontOf(font_id_), logfont))
+  if (!format || !ReadLogFont(FontOfId(font_id_), logfont))
     return E_FAIL;
   *format = {};
   format->cbSize = sizeof(CHARFORMAT2W);

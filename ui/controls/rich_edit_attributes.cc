@@ -4,7 +4,6 @@
 #include "ui/controls/rich_edit_char_format.h"
 #include "ui/controls/txt_win_host.h"
 #include "ui/core/dpi_scale.h"
-#include "ui/core/global_manager.h"
 #include "ui/core/language_table.h"
 
 namespace ui {
@@ -186,13 +185,8 @@ void RichEdit::SetTextPadding(const std::wstring& value) {
 
 void RichEdit::SetFont(const std::wstring& font_id) {
   font_id_ = font_id;
-  if (!host_)
-    return;
-  FontRecord* record = GlobalManager::GetFont(font_id_);
-  if (!record)
-    record = GlobalManager::GetFont(std::wstring());
-  if (record)
-    host_->SetFont(record->font);
+  if (host_)
+    host_->SetFont(FontOfId(font_id_));
 }
 
 void RichEdit::SetRich(bool rich) {

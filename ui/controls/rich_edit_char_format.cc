@@ -45,6 +45,15 @@ void ApplyFontToCharFormat(const LOGFONTW& font, int vertical_dpi, CHARFORMAT2W&
     format.szFaceName[index] = font.lfFaceName[index];
 }
 
+HFONT FontOfId(const std::wstring& font_id) {
+  FontRecord* record = GlobalManager::GetFont(font_id);
+  if (!record)
+    record = GlobalManager::GetFont(std::wstring());
+  if (record && record->font)
+    return record->font;
+  return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
 bool ReadLogFont(HFONT font, LOGFONTW& logfont) {
   if (!font)
     return false;

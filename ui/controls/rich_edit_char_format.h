@@ -21,6 +21,10 @@ int DpiOrDefault(int dpi);
 // character set, pitch and family and the face of the font.
 void ApplyFontToCharFormat(const LOGFONTW& font, int vertical_dpi, CHARFORMAT2W& format);
 
+// The global font of the id, the default font for an id the table lacks, the stock font when
+// there is none.
+HFONT FontOfId(const std::wstring& font_id);
+
 // The font's LOGFONTW; false for a handle that is not a font.
 bool ReadLogFont(HFONT font, LOGFONTW& logfont);
 

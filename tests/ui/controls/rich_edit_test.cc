@@ -391,3 +391,37 @@ TEST_F(RichEditTest, NotificationsReachTheWindowBehindAFilledHeader) {
 }
 
 }  // namespace
+
+namespace {
+
+struct MeasureCase {
+  int width;
+  int height;
+  SIZE expected;
+};
+
+TEST_F(RichEditTest, AnAutomaticSideIsMeasuredFromTheTextPlusThePadding) {
+  FakeTextServices::natural_size = {80, 20};
+  const MeasureCase cases[] = {
+      {ui::kDimensionAuto, 30, {80 + 3 + 5, 30}},
+      {120, ui::kDimensionAuto, {120, 20 + 4 + 6}},
+      {120, 30, {120, 30}},
+  };
+  ui::RichEdit* edit = AddEdit(L"padding=\"3,4,5,6\"");
+  for (const MeasureCase& c : cases) {
+    edit->SetFixedWidth(c.width, false, false);
+    edit->SetFixedHeight(c.height, false);
+    SIZE measured = edit->MeasureSize({300, 200});
+    EXPECT_EQ(c.expected.cx, measured.cx);
+    EXPECT_EQ(c.expected.cy, measured.cy);
+  }
+  // Without an engine the fixed size stands.
+  FakeTextServices::next_failure = FakeTextServices::Failure::kNoObject;
+  auto* bare = new ui::RichEdit;
+  bare->SetFixedWidth(ui::kDimensionAuto, false, false);
+  Place(bare, {0, 0, 50, 50});
+  bare->SetFixedWidth(ui::kDimensionAuto, false, false);
+  EXPECT_EQ(ui::kDimensionAuto, bare->MeasureSize({300, 200}).cx);
+}
+
+}  // namespace
