@@ -1,7 +1,6 @@
 // The messages of LineTextServices: editing, keys, mouse, focus and the edit queries.
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 #include "platform/textserv/caret_moves.h"
@@ -57,7 +56,19 @@ T* Pointer(WPARAM value) {
 
 }  // namespace
 
+// Each group answers S_FALSE for a message that is not its own.
 HRESULT LineTextServices::Dispatch(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) {
+  HRESULT handled = HandleInput(message, wparam, lparam);
+  if (handled == S_FALSE)
+    handled = HandleEditing(message, wparam, lparam, result);
+  if (handled == S_FALSE)
+    handled = HandleQuery(message, wparam, lparam, result);
+  if (handled == S_FALSE)
+    handled = HandleSetting(message, wparam, lparam, result);
+  return handled;
+}
+
+HRESULT LineTextServices::HandleInput(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_CHAR:
       OnChar(static_cast<wchar_t>(wparam));
@@ -80,6 +91,22 @@ HRESULT LineTextServices::Dispatch(UINT message, WPARAM wparam, LPARAM lparam, L
     case WM_KILLFOCUS:
       OnFocus(message == WM_SETFOCUS);
       return S_OK;
+    case WM_HSCROLL:
+      OnScroll(wparam);
+      return S_OK;
+    case WM_TIMER:
+    case WM_VSCROLL:
+      return S_OK;
+    default:
+      return S_FALSE;
+  }
+}
+
+HRESULT LineTextServices::HandleEditing(UINT message,
+                                        WPARAM wparam,
+                                        LPARAM lparam,
+                                        LRESULT* result) {
+  switch (message) {
     case WM_CUT:
       Cut();
       return S_OK;
@@ -96,25 +123,39 @@ HRESULT LineTextServices::Dispatch(UINT message, WPARAM wparam, LPARAM lparam, L
       SetText(lparam ? std::wstring(Pointer<const wchar_t>(lparam)) : std::wstring());
       *result = TRUE;
       return S_OK;
+    case EM_REPLACESEL:
+      if (!lparam)
+        return E_INVALIDARG;
+      ReplaceSelection(TakeInsertable(Pointer<const wchar_t>(lparam), kUnbounded,
+                                      line_.RoomUnder(max_length_), false));
+      return S_OK;
+    case EM_SETSEL:
+      SetSelection(static_cast<LONG>(wparam), static_cast<LONG>(lparam));
+      *result = static_cast<LRESULT>(line_.selection_end());
+      return S_OK;
+    case EM_EXSETSEL: {
+      auto* range = Pointer<const CHARRANGE>(lparam);
+      if (!range)
+        return E_INVALIDARG;
+      SetSelection(range->cpMin, range->cpMax);
+      *result = static_cast<LRESULT>(line_.selection_end());
+      return S_OK;
+    }
+    default:
+      return S_FALSE;
+  }
+}
+
+HRESULT LineTextServices::HandleQuery(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) {
+  switch (message) {
     case WM_GETTEXT:
       *result = CopyOut(line_.text(), Pointer<wchar_t>(lparam), wparam);
       return S_OK;
     case WM_GETTEXTLENGTH:
       *result = static_cast<LRESULT>(line_.length());
       return S_OK;
-    case EM_GETSEL: {
-      auto start = static_cast<DWORD>(line_.selection_start());
-      auto end = static_cast<DWORD>(line_.selection_end());
-      if (auto* out = Pointer<DWORD>(wparam))
-        *out = start;
-      if (auto* out = Pointer<DWORD>(lparam))
-        *out = end;
-      *result = (start > 0xFFFF || end > 0xFFFF) ? -1 : PackWords(start, end);
-      return S_OK;
-    }
-    case EM_SETSEL:
-      SetSelection(static_cast<LONG>(wparam), static_cast<LONG>(lparam));
-      *result = static_cast<LRESULT>(line_.selection_end());
+    case EM_GETSEL:
+      *result = GetSelection(Pointer<DWORD>(wparam), Pointer<DWORD>(lparam));
       return S_OK;
     case EM_EXGETSEL: {
       auto* range = Pointer<CHARRANGE>(lparam);
@@ -124,20 +165,6 @@ HRESULT LineTextServices::Dispatch(UINT message, WPARAM wparam, LPARAM lparam, L
       range->cpMax = static_cast<LONG>(line_.selection_end());
       return S_OK;
     }
-    case EM_EXSETSEL: {
-      auto* range = Pointer<const CHARRANGE>(lparam);
-      if (!range)
-        return E_INVALIDARG;
-      SetSelection(range->cpMin, range->cpMax);
-      *result = static_cast<LRESULT>(line_.selection_end());
-      return S_OK;
-    }
-    case EM_REPLACESEL:
-      if (!lparam)
-        return E_INVALIDARG;
-      ReplaceSelection(TakeInsertable(Pointer<const wchar_t>(lparam), kUnbounded,
-                                      line_.RoomUnder(max_length_), false));
-      return S_OK;
     case EM_GETSELTEXT: {
       auto* buffer = Pointer<wchar_t>(lparam);
       if (!buffer)
@@ -160,6 +187,16 @@ HRESULT LineTextServices::Dispatch(UINT message, WPARAM wparam, LPARAM lparam, L
       *result = static_cast<LRESULT>(line_.length());
       return S_OK;
     }
+    default:
+      return S_FALSE;
+  }
+}
+
+HRESULT LineTextServices::HandleSetting(UINT message,
+                                        WPARAM wparam,
+                                        LPARAM lparam,
+                                        LRESULT* result) {
+  switch (message) {
     case EM_SETEVENTMASK:
       *result = event_mask_;
       event_mask_ = static_cast<DWORD>(lparam);
@@ -167,33 +204,40 @@ HRESULT LineTextServices::Dispatch(UINT message, WPARAM wparam, LPARAM lparam, L
     case EM_SETLANGOPTIONS:
       *result = TRUE;
       return S_OK;
-    case EM_SETPARAFORMAT: {
-      auto* format = Pointer<const PARAFORMAT2>(lparam);
-      if (!format || format->cbSize != sizeof(PARAFORMAT2))
-        return S_OK;
-      if ((format->dwMask & PFM_ALIGNMENT) && format->wAlignment >= PFA_LEFT &&
-          format->wAlignment <= PFA_CENTER) {
-        alignment_ = format->wAlignment;
-        view_changed_ = true;
-      }
-      *result = TRUE;
+    case EM_SETPARAFORMAT:
+      *result = SetParaFormat(Pointer<const PARAFORMAT2>(lparam)) ? TRUE : FALSE;
       return S_OK;
-    }
     case EM_LIMITTEXT:
     case EM_EXLIMITTEXT: {
       size_t limit = message == EM_LIMITTEXT ? wparam : static_cast<size_t>(lparam);
       max_length_ = limit == 0 ? kDefaultLimit : limit;
       return S_OK;
     }
-    case WM_TIMER:
-    case WM_VSCROLL:
-      return S_OK;
-    case WM_HSCROLL:
-      OnScroll(wparam);
-      return S_OK;
     default:
       return S_FALSE;
   }
+}
+
+LRESULT LineTextServices::GetSelection(DWORD* start_out, DWORD* end_out) const {
+  auto start = static_cast<DWORD>(line_.selection_start());
+  auto end = static_cast<DWORD>(line_.selection_end());
+  if (start_out)
+    *start_out = start;
+  if (end_out)
+    *end_out = end;
+  return (start > 0xFFFF || end > 0xFFFF) ? -1 : PackWords(start, end);
+}
+
+// Takes the alignment; the other members are the host's to keep.
+bool LineTextServices::SetParaFormat(const PARAFORMAT2* format) {
+  if (!format || format->cbSize != sizeof(PARAFORMAT2))
+    return false;
+  WORD alignment = format->wAlignment;
+  if ((format->dwMask & PFM_ALIGNMENT) && alignment >= PFA_LEFT && alignment <= PFA_CENTER) {
+    alignment_ = alignment;
+    view_changed_ = true;
+  }
+  return true;
 }
 
 HRESULT LineTextServices::OnKeyDown(int virtual_key) {

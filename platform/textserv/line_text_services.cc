@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "platform/textserv/dc_canvas.h"
-#include "platform/textserv/insertion_rules.h"
 #include "platform/textserv/line_painter.h"
 #include "platform/textserv/rich_edit_messages.h"
 #include "platform/win32/system_colors_api.h"
@@ -82,7 +81,8 @@ HRESULT LineTextServices::TxDraw(DWORD aspect,
                                  ContinueDrawing,
                                  DWORD,
                                  LONG) {
-  if (aspect != DVASPECT_CONTENT)
+  // Out of place, the host's rectangle means nothing: the bounds must say where.
+  if (aspect != DVASPECT_CONTENT || (!bounds && !in_place_active_))
     return E_INVALIDARG;
   std::unique_ptr<DcCanvas> canvas = DcCanvas::Open(draw_dc);
   if (!canvas)
@@ -125,7 +125,8 @@ HRESULT LineTextServices::OnTxSetCursor(DWORD,
 HRESULT LineTextServices::OnTxInPlaceActivate(const RECT*) {
   ViewState before = Capture();
   in_place_active_ = true;
-  ReadProperties(kEveryProperty);
+  // The formats only: a limit the edit set for itself outlives activation.
+  ReadProperties(TXTBIT_CHARFORMATCHANGE | TXTBIT_PARAFORMATCHANGE);
   Refresh(before, true);
   return S_OK;
 }

@@ -74,6 +74,12 @@ class LineTextServices final : public ITextServices {
 
   // Message handling, in line_text_messages.cc.
   HRESULT Dispatch(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result);
+  HRESULT HandleInput(UINT message, WPARAM wparam, LPARAM lparam);
+  HRESULT HandleEditing(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result);
+  HRESULT HandleQuery(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result);
+  HRESULT HandleSetting(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result);
+  LRESULT GetSelection(DWORD* start, DWORD* end) const;
+  bool SetParaFormat(const PARAFORMAT2* format);
   HRESULT OnKeyDown(int virtual_key);
   void OnChar(wchar_t character);
   void OnButtonDown(POINT point);

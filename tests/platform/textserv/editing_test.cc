@@ -137,6 +137,22 @@ TEST_F(EditingTest, ChangeIsNotifiedOnlyWhenTheTextReallyChanges) {
   EXPECT_EQ(L"others", Text());
 }
 
+// The host's handler of the change reads the new text, and may change it again.
+TEST_F(EditingTest, TheHostHearsOfAChangeOnceTheLineHoldsIt) {
+  WatchChanges();
+  std::vector<std::wstring> seen;
+  host_.on_notify = [&](DWORD) {
+    seen.push_back(Text());
+    if (Text() == L"ab")
+      SetText(L"reset");
+  };
+  Type(L"ab");
+  EXPECT_EQ((std::vector<std::wstring>{L"a", L"ab", L"reset"}), seen);
+  EXPECT_EQ(L"reset", Text());
+  Type(L"!");
+  EXPECT_EQ(L"!reset", Text()) << "the caret went to the start with the new text";
+}
+
 TEST_F(EditingTest, ASetTextKeepsOnlyTheFirstLine) {
   SetText(L"first\r\nsecond");
   EXPECT_EQ(L"first", Text());

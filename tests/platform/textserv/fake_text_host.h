@@ -5,6 +5,7 @@
 // capture, cursor, invalidations).
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "platform/textserv/text_services.h"
@@ -42,6 +43,8 @@ class FakeTextHost : public ITextHost {
   bool captured = false;
   int focus_requests = 0;
   HCURSOR cursor = nullptr;
+  // Runs inside TxNotify, as a host's handler of the change would.
+  std::function<void(DWORD)> on_notify;
 
   int ChangeCount() const {
     int count = 0;
@@ -145,6 +148,8 @@ class FakeTextHost : public ITextHost {
   }
   HRESULT TxNotify(DWORD code, void*) override {
     notifications.push_back(code);
+    if (on_notify)
+      on_notify(code);
     return S_OK;
   }
   void* TxImmGetContext() override { return nullptr; }

@@ -116,6 +116,22 @@ TEST_F(SelectionTest, ADoubleClickSelectsTheWord) {
   EXPECT_EQ(std::make_pair(5, 7), Selection()) << "between words: the blanks";
 }
 
+// Pango counts bytes of UTF-8; the line counts characters of one to four bytes.
+TEST_F(SelectionTest, ClicksFindEveryPositionOfTextBeyondAscii) {
+  for (const wchar_t* text : {L"h\u00e9llo w\u00f6rld", L"a\u4e2d\u6587b", L"x\U0001F600y",
+                              L"\u0633\u0644\u0627\u0645"}) {
+    SetText(text);
+    LONG length = static_cast<LONG>(std::wcslen(text));
+    for (LONG position = 0; position <= length; ++position) {
+      int x = CaretXAt(position);
+      Select(0, 0);
+      MouseDown(x);
+      MouseUp(x);
+      EXPECT_EQ(std::make_pair(position, position), Selection()) << position;
+    }
+  }
+}
+
 TEST_F(SelectionTest, TheCaretIsReportedWhileFocused) {
   SetText(L"abc");
   Select(3, 3);
@@ -151,10 +167,12 @@ TEST_F(SelectionTest, TheCaretStaysInsideWhenTheTextIsWider) {
     MouseMove(host_.client.right + 50);
   EXPECT_EQ(std::make_pair(0, 60), Selection());
   MouseUp(host_.client.right + 50);
-  // The host's scroll bar moves the view back to the start.
-  Send(WM_HSCROLL, SB_TOP);
-  Press(VK_END);
-  EXPECT_GT(host_.caret.x, host_.client.right - 10);
+  // The host's scroll bar moves the view; the caret goes with the text.
+  Press(VK_HOME);
+  Send(WM_HSCROLL, SB_BOTTOM);
+  EXPECT_LT(host_.caret.x, host_.client.left);
+  Send(WM_HSCROLL, static_cast<WPARAM>(PackWords(SB_THUMBPOSITION, 0)));
+  EXPECT_EQ(host_.client.left, host_.caret.x);
 }
 
 }  // namespace
