@@ -34,6 +34,8 @@ class FakeTextServices final : public ITextServices {
   // The last engine made, while it lives.
   static inline FakeTextServices* last = nullptr;
   static inline SIZE natural_size = {0, 0};
+  // Where the engine puts the vertical bar on WM_VSCROLL; -1 leaves it.
+  static inline int vertical_scroll_answer = -1;
 
   static HRESULT Create(IUnknown*, ITextHost* host, IUnknown** result) {
     *result = nullptr;
@@ -71,6 +73,10 @@ class FakeTextServices final : public ITextServices {
       case WM_KEYDOWN:
         if (wparam == 'V' && GetKeyState(VK_CONTROL) < 0)
           Replace(ClipboardText());
+        return S_OK;
+      case WM_VSCROLL:
+        if (vertical_scroll_answer >= 0)
+          host_->TxSetScrollPos(SB_VERT, vertical_scroll_answer, TRUE);
         return S_OK;
       case EM_EXSETSEL:
         selection = *reinterpret_cast<CHARRANGE*>(lparam);
@@ -217,6 +223,7 @@ class FakeTextServicesScope {
   FakeTextServicesScope() {
     FakeTextServices::next_failure = FakeTextServices::Failure::kNone;
     FakeTextServices::natural_size = {0, 0};
+    FakeTextServices::vertical_scroll_answer = -1;
     ui::CTxtWinHost::SetTextServicesFactory(FakeTextServices::Create);
   }
   ~FakeTextServicesScope() { ui::CTxtWinHost::SetTextServicesFactory(nullptr); }

@@ -425,3 +425,39 @@ TEST_F(RichEditTest, AnAutomaticSideIsMeasuredFromTheTextPlusThePadding) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ScrollCase {
+  const wchar_t* attributes;
+  LONG from;
+  LONG to;
+  int engine_answer;
+  int64_t expected;
+};
+
+TEST_F(RichEditTest, APlainTextScrolledDownKeepsItsBarWhereTheEngineLeftItShort) {
+  const ScrollCase cases[] = {
+      {L"vscrollbar=\"true\"", 0, 200, 150, 200},
+      {L"vscrollbar=\"true\" rich=\"true\"", 0, 200, 150, 150},
+      // Upwards the engine has the last word.
+      {L"vscrollbar=\"true\"", 250, 100, 50, 50},
+  };
+  for (const ScrollCase& c : cases) {
+    SCOPED_TRACE(c.attributes);
+    ui::RichEdit* edit = AddEdit(c.attributes);
+    edit->GetHost()->TxSetScrollRange(SB_VERT, 0, 400, TRUE);
+    ui::ScrollBar* bar = edit->GetVerticalScrollBar();
+    ASSERT_EQ(300, bar->GetScrollRange());
+    edit->SetScrollPos({0, c.from});
+    FakeTextServices::vertical_scroll_answer = c.engine_answer;
+    edit->SetScrollPos({0, c.to});
+    FakeTextServices::vertical_scroll_answer = -1;
+    EXPECT_EQ(c.expected, bar->GetScrollPos());
+    EXPECT_EQ(static_cast<WPARAM>(SB_THUMBPOSITION | (c.to << 16)),
+              engine_->Sent(WM_VSCROLL).back().wparam);
+    root_->Remove(edit);
+  }
+}
+
+}  // namespace
