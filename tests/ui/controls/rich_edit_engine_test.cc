@@ -99,6 +99,11 @@ TEST_F(RichEditEngineTest, TypedAndSetTextIsReadBackAndChangesAreReportedOnce) {
   // A key that edits nothing.
   Key(VK_LEFT);
   EXPECT_EQ(5u, TextChanges());
+  // A click gives the focus back and puts the caret at the end, past the text.
+  window_->SetFocus(nullptr);
+  Click({190, 25});
+  Type(L"!");
+  EXPECT_EQ("12 x!", edit->GetUTF8Text());
 }
 
 TEST_F(RichEditEngineTest, ADigitsOnlyEditTakesOnlyDigitsTypedOrPastedAndRestoresTheClipboard) {
