@@ -128,8 +128,9 @@ class RichEdit : public ScrollableBox, public TextEntryKind, public TabWantingKi
   void OnKeyDown(EventArgs& args);
   // True when the key raised kEventReturn and must not reach the text.
   bool HandleReturnKey();
-  // Ctrl+V of a digits-only edit; false when the paste must be dropped.
-  bool PrepareDigitsPaste();
+  // Ctrl+V of a digits-only edit: the text's digits replace the clipboard; false, leaving it,
+  // when there are none and the paste must be dropped.
+  static bool PutDigitsOnClipboard(const std::wstring& text);
   void OnChar(EventArgs& args);
   void OnSetCursor(const EventArgs& args);
   void OnImeStartComposition();

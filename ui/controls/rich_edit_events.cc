@@ -35,6 +35,16 @@ void RestoreClipboardTask(const std::wstring& text) {
   SetClipboardUnicodeText(text);
 }
 
+// After the paste: from the thread's task loop, or at once where there is none (the engine
+// pasted synchronously).
+void RestoreClipboardLater(const std::wstring& text) {
+  if (tbase::MessageLoop* loop = tbase::MessageLoop::Current()) {
+    loop->PostTask([text] { RestoreClipboardTask(text); });
+    return;
+  }
+  RestoreClipboardTask(text);
+}
+
 }  // namespace
 
 bool RichEdit::HandleEvent(EventArgs& args) {
@@ -138,23 +148,20 @@ void RichEdit::OnKeyDown(EventArgs& args) {
     return;
   bool paste = digits_only_ && args.WParam == 'V' && IsHeld(GetKeyState(VK_CONTROL));
   std::wstring before;
-  bool restore = false;
-  if (paste && ReadClipboardText(before)) {
-    std::wstring digits = KeepDigits(before);
-    if (digits.empty())
-      return;
-    SetClipboardUnicodeText(digits);
-    restore = true;
-  }
+  bool swapped = paste && ReadClipboardText(before);
+  if (swapped && !PutDigitsOnClipboard(before))
+    return;
   TxSendMessage(WM_KEYDOWN, args.WParam, args.LParam, nullptr);
-  if (!restore)
-    return;
-  if (tbase::MessageLoop* loop = tbase::MessageLoop::Current()) {
-    loop->PostTask([before] { RestoreClipboardTask(before); });
-    return;
-  }
-  // Without a task loop the paste above has already run.
-  RestoreClipboardTask(before);
+  if (swapped)
+    RestoreClipboardLater(before);
+}
+
+bool RichEdit::PutDigitsOnClipboard(const std::wstring& text) {
+  std::wstring digits = KeepDigits(text);
+  if (digits.empty())
+    return false;
+  SetClipboardUnicodeText(digits);
+  return true;
 }
 
 bool RichEdit::HandleReturnKey() {
