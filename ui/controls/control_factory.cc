@@ -12,6 +12,7 @@
 #include "ui/controls/list_container_element.h"
 #include "ui/controls/option.h"
 #include "ui/controls/progress.h"
+#include "ui/controls/rich_edit.h"
 #include "ui/controls/scroll_bar.h"
 #include "ui/controls/slider.h"
 #include "ui/controls/tab_box.h"
@@ -57,6 +58,7 @@ const std::map<std::wstring, Maker>& Makers() {
       {L"TreeView", [] { return new TreeView; }},
       {L"TreeNode", [] { return new TreeNode; }},
       {L"VirtualListBox", [] { return new VirtualListBox; }},
+      {L"RichEdit", [] { return new RichEdit; }},
   };
   return *makers;
 }
