@@ -264,6 +264,10 @@ HRESULT LineTextServices::OnKeyDown(int virtual_key) {
         Paste();
       return S_OK;
     case VK_BACK:
+      // Deleted on the key, not on its character, so that an edit that filters characters
+      // (digits only) can still be erased.
+      if (!ReadOnly())
+        DeleteBackward();
       return S_OK;
   }
   if (!control)
@@ -310,12 +314,8 @@ void LineTextServices::OnChar(wchar_t character) {
   }
   if (IsLowSurrogate(character) && high)
     character = Combine(high, character);
-  if (ReadOnly())
+  if (ReadOnly() || character == VK_BACK)
     return;
-  if (character == VK_BACK) {
-    DeleteBackward();
-    return;
-  }
   if (!IsInsertable(character, HasBit(TXTBIT_DIGITSONLY)) || line_.RoomUnder(max_length_) == 0)
     return;
   ReplaceSelection(std::wstring(1, character));

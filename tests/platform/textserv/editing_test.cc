@@ -16,7 +16,7 @@ TEST_F(EditingTest, TypingInsertsAtTheCaretAndReplacesTheSelection) {
 TEST_F(EditingTest, BackspaceAndDeleteRemoveOneCharacterOrTheSelection) {
   SetText(L"abcdef");
   Select(3, 3);
-  Type(L"\b");
+  Press(VK_BACK);
   EXPECT_EQ(L"abdef", Text());
   Press(VK_DELETE);
   EXPECT_EQ(L"abef", Text());
@@ -24,15 +24,15 @@ TEST_F(EditingTest, BackspaceAndDeleteRemoveOneCharacterOrTheSelection) {
   Press(VK_DELETE);
   EXPECT_EQ(L"af", Text());
   Select(0, 2);
-  Type(L"\b");
+  Press(VK_BACK);
   EXPECT_EQ(L"", Text());
-  Type(L"\b");
+  Press(VK_BACK);
   Press(VK_DELETE);
   EXPECT_EQ(L"", Text());
 }
 
 TEST_F(EditingTest, ControlCharactersAreNotTyped) {
-  Type(std::wstring(L"a\tb\rc\nd\x1B") + wchar_t{0x7F} + wchar_t{0x01});
+  Type(std::wstring(L"a\tb\rc\nd\x1B\b") + wchar_t{0x7F} + wchar_t{0x01});
   EXPECT_EQ(L"abcd", Text());
 }
 
@@ -61,8 +61,10 @@ TEST_F(EditingTest, ReadOnlyTakesNoTypingButStaysSettable) {
 // Backspace is editing, not entry: it still takes back a digit.
 TEST_F(EditingTest, DigitsOnlyTypesOnlyDigits) {
   SetBits(TXTBIT_DIGITSONLY);
-  Type(L"1a2 -3.\b4");
-  EXPECT_EQ(L"124", Text());
+  Type(L"1a2 -3.4");
+  EXPECT_EQ(L"1234", Text());
+  Press(VK_BACK);
+  EXPECT_EQ(L"123", Text());
 }
 
 TEST_F(EditingTest, TypingStopsAtTheMaximumLength) {
@@ -112,7 +114,7 @@ TEST_F(EditingTest, ChangeIsNotifiedOnlyWhenTheTextReallyChanges) {
       {"backspace at the start",
        [&] {
          Select(0, 0);
-         Type(L"\b");
+         Press(VK_BACK);
        },
        0},
       {"typing beyond the limit",

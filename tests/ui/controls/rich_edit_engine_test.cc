@@ -87,7 +87,7 @@ TEST_F(RichEditEngineTest, TypedAndSetTextIsReadBackAndChangesAreReportedOnce) {
   Type(L"ab\u00E9");
   EXPECT_EQ("ab\xC3\xA9", edit->GetUTF8Text());
   EXPECT_EQ(3u, TextChanges());
-  Type(L"\b");
+  Key(VK_BACK);
   EXPECT_EQ("ab", edit->GetUTF8Text());
   EXPECT_EQ(4u, TextChanges());
 
@@ -125,6 +125,9 @@ TEST_F(RichEditEngineTest, ADigitsOnlyEditTakesOnlyDigitsTypedOrPastedAndRestore
   EXPECT_EQ("1234", edit->GetUTF8Text());
   edit->SetUTF8Text("56");
   EXPECT_EQ("56", edit->GetUTF8Text());
+  // The filter drops the backspace character; the key still erases.
+  Key(VK_BACK);
+  EXPECT_EQ("5", edit->GetUTF8Text());
 }
 
 TEST_F(RichEditEngineTest, TheCaretIsDrawnInItsColourWhileFocused) {
