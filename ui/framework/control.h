@@ -95,6 +95,9 @@ class Control : public PlaceHolder {
   virtual void DispatchEvent(EventArgs& args);
   virtual bool HasHotState();
   virtual void SetAttribute(const std::wstring& name, const std::wstring& value);
+  // Reached by a word no class of the control knows; skins may carry such words, so it does
+  // nothing, but a check of the shipped skins can catch their misspellings here.
+  virtual void OnUnknownAttribute(const std::wstring& /*name*/, const std::wstring& /*value*/) {}
   // What a parent calls for each child: alpha, render offset, clips and the off-screen cache
   // around Paint and PaintChildren.
   virtual void PaintBlended(IRenderContext* context, const RECT& paint_rect);

@@ -342,8 +342,11 @@ void Control::SetAttribute(const std::wstring& name, const std::wstring& value) 
           const std::wstring& v) { c.animations_.SetFadeInOutY(ReadAttributeBool(v), true); }},
   };
   auto found = kWords.find(name);
-  if (found != kWords.end())
-    found->second(*this, value);
+  if (found == kWords.end()) {
+    OnUnknownAttribute(name, value);
+    return;
+  }
+  found->second(*this, value);
 }
 
 void Control::ApplyAttributeList(const std::wstring& list) {

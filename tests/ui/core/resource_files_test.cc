@@ -76,15 +76,19 @@ std::map<std::string, std::multiset<std::string>> IdsAndPlaceholders(const std::
   return ids;
 }
 
+// The image sources and the notes beside them stay out; the images rendered from the sources
+// come in beside the committed files.
 TEST_F(BuiltInResourcesTest, HoldsEveryFileOfTheResourceFolder) {
   int files = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(RESOURCE_SOURCE_DIR)) {
-    if (!entry.is_regular_file()) {
-      continue;
+  for (const char* folder : {RESOURCE_SOURCE_DIR, RESOURCE_IMAGE_DIR}) {
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+      std::string relative = fs::relative(entry.path(), folder).generic_string();
+      if (!entry.is_regular_file() || relative.rfind("art/", 0) == 0 || relative == "README.md") {
+        continue;
+      }
+      EXPECT_EQ(Item("resources/" + relative), ReadBytes(entry.path().string())) << relative;
+      ++files;
     }
-    std::string relative = fs::relative(entry.path(), RESOURCE_SOURCE_DIR).generic_string();
-    EXPECT_EQ(Item("resources/" + relative), ReadBytes(entry.path().string())) << relative;
-    ++files;
   }
   ui::ZipEntryInfo count{};
   ASSERT_EQ(ui::CurrentResourceZip()->reader->GetItem(-1, &count), ui::kZipOk);
