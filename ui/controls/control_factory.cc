@@ -6,6 +6,7 @@
 #include "ui/controls/button.h"
 #include "ui/controls/check_box.h"
 #include "ui/controls/circle_progress.h"
+#include "ui/controls/combo.h"
 #include "ui/controls/label.h"
 #include "ui/controls/list_box.h"
 #include "ui/controls/list_container_element.h"
@@ -47,6 +48,7 @@ const std::map<std::wstring, Maker>& Makers() {
       {L"VListBox", [] { return new ListBox(new VLayout); }},
       {L"TileListBox", [] { return new ListBox(new TileLayout); }},
       {L"ListContainerElement", [] { return new ListContainerElement; }},
+      {L"Combo", [] { return new Combo; }},
   };
   return *makers;
 }
