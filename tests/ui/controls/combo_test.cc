@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -204,28 +203,21 @@ TEST_F(ComboTest, SelectItemRefusesTheCurrentAMissingOrAnUnselectableEntry) {
             PaintedTexts(combo_));
 }
 
+// Ways the open popup loses the focus to something other than itself.
+enum class Away { kOwnerClick, kComboClick, kOutsideClick, kOwnerFocusLost, kDeactivate };
+
 TEST_F(ComboTest, LosingTheFocusClosesThePopupWithoutChangingTheSelection) {
   struct AwayCase {
     const char* name;
-    std::function<void()> go_away;
+    Away away;
   };
-  const AwayCase cases[] = {{"a click in the owner beside the combo",
-                             [this] {
-                               Click({250, 150});
-                             }},
-                            {"a click on the combo itself",
-                             [this] {
-                               Mouse(MouseInput::Kind::kButtonDown, {60, 35});
-                             }},
-                            {"the owner loses the display focus",
-                             [this] {
-                               DeliverFocusChange(window_->GetHWND(), false);
-                               PumpMessages();
-                             }},
-                            {"the combo is deactivated", [this] {
-                               combo_->Deactivate();
-                               PumpMessages();
-                             }}};
+  const AwayCase cases[] = {
+      {"a click in the owner beside the combo", Away::kOwnerClick},
+      {"a press on the combo itself", Away::kComboClick},
+      {"a click outside the program", Away::kOutsideClick},
+      {"the owner loses the display focus", Away::kOwnerFocusLost},
+      {"the combo is deactivated", Away::kDeactivate},
+  };
   ASSERT_TRUE(combo_->SelectItem(2));
   for (const AwayCase& away : cases) {
     SCOPED_TRACE(away.name);
@@ -235,7 +227,26 @@ TEST_F(ComboTest, LosingTheFocusClosesThePopupWithoutChangingTheSelection) {
     ASSERT_NE(popup, nullptr);
     // The pointer passes over another entry on its way out.
     MouseAt(popup, MouseInput::Kind::kMove, EntryPoint(popup, 0));
-    away.go_away();
+    switch (away.away) {
+      case Away::kOwnerClick:
+        Click({250, 150});
+        break;
+      case Away::kComboClick:
+        Mouse(MouseInput::Kind::kButtonDown, {60, 35});
+        break;
+      case Away::kOutsideClick:
+        // The popup's pointer grab reports a press outside every window of the program to it.
+        ClickAt(popup, {1500, 900});
+        break;
+      case Away::kOwnerFocusLost:
+        DeliverFocusChange(window_->GetHWND(), false);
+        PumpMessages();
+        break;
+      case Away::kDeactivate:
+        combo_->Deactivate();
+        PumpMessages();
+        break;
+    }
     EXPECT_FALSE(IsWindow(popup));
     EXPECT_EQ(nullptr, combo_->GetPopup());
     EXPECT_EQ(2, combo_->GetCurSel());
