@@ -290,6 +290,17 @@ TEST_F(ComboTest, TheComboDestroyedWhileOpenClosesItsPopup) {
   Click({60, 35});
 }
 
+TEST_F(ComboTest, TheOwnerWindowDestroyedWhileOpenTakesThePopupFirst) {
+  HWND popup = Open();
+  ASSERT_NE(popup, nullptr);
+  MouseAt(popup, MouseInput::Kind::kMove, EntryPoint(popup, 1));
+  DestroyWindow(window_->GetHWND());
+  PumpMessages();
+  EXPECT_FALSE(IsWindow(popup));
+  EXPECT_EQ(nullptr, combo_->GetPopup());
+  EXPECT_EQ(nullptr, combo_->GetListBox()->GetWindow());
+}
+
 TEST_F(ComboTest, TheComboReleasesItsEntriesUnlessItsAutoDestroyIsOff) {
   std::vector<std::weak_ptr<tbase::WeakFlag>> alive;
   for (int index = 0; index < 3; ++index)
