@@ -16,7 +16,9 @@
 #include "ui/controls/control_factory.h"
 #include "ui/controls/list_box.h"
 #include "ui/controls/list_container_element.h"
+#include "ui/controls/scrollable_box.h"
 #include "ui/framework/layout.h"
+#include "ui/framework/vlayout.h"
 #include "ui/framework/window_builder.h"
 
 namespace {
@@ -149,6 +151,35 @@ TEST_F(ComboTest, ThePopupOpensUnderTheComboOrAboveItWhenThereIsNoRoomOrItIsAske
     PumpMessages();
   }
   combo_ = NewCombo(0);
+}
+
+TEST_F(ComboTest, InsideAScrolledBoxThePopupOpensWhereTheComboIsShown) {
+  root_->Remove(combo_);
+  auto* scrolled = Place(new ui::ScrollableBox(new ui::VLayout), {0, 0, 200, 100});
+  scrolled->EnableScrollBar(true, false);
+  auto* spacer = new ui::Control;
+  spacer->SetFixedHeight(150);
+  scrolled->Add(spacer);
+  combo_ = new ui::Combo;
+  combo_->SetFixedWidth(100);
+  combo_->SetFixedHeight(30);
+  auto* entry = new ui::ListContainerElement;
+  entry->SetFixedHeight(30);
+  combo_->Add(entry);
+  scrolled->Add(combo_);
+  auto* below = new ui::Control;
+  below->SetFixedHeight(100);
+  scrolled->Add(below);
+  Paint();
+  scrolled->SetScrollPos({0, 100});
+  Paint();
+  // Content rows 150 to 180, scrolled up by 100: shown at client rows 50 to 80.
+  combo_->Activate();
+  ASSERT_NE(Popup(), nullptr);
+  RECT rect{};
+  GetWindowRect(Popup(), &rect);
+  EXPECT_TRUE(SameRect({100, 181, 200, 213}, rect))
+      << rect.left << "," << rect.top << "," << rect.right << "," << rect.bottom;
 }
 
 TEST_F(ComboTest, ChoosingAnEntryByMouseClosesThePopupShowsItsTextAndRaisesOneSelect) {
