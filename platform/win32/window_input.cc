@@ -136,6 +136,31 @@ void SetCursorFor(HWND window, const WindowState& state, LRESULT hit, UINT messa
     state.back_end->ShowCursor(GetCursor());
 }
 
+// An owned pop-up is placed by us and takes no display focus of its own (the owner's stands for
+// it); on the display it holds a pointer grab while it is active.
+bool IsOwnedPopup(const WindowState& state) {
+  return (state.style & WS_POPUP) && state.owner;
+}
+
+// The active window is `window` or an owned pop-up shown over it, directly or through others.
+bool ActiveThrough(HWND window) {
+  HWND active = GetActiveWindow();
+  for (int depth = 0; active && depth < 16; ++depth) {
+    if (active == window)
+      return true;
+    std::shared_ptr<WindowState> state = OwnWindowState(active);
+    if (!state || !IsOwnedPopup(*state))
+      return false;
+    active = state->owner;
+  }
+  return false;
+}
+
+bool Inside(const RECT& rect, POINT point) {
+  return point.x >= rect.left && point.x < rect.right && point.y >= rect.top &&
+         point.y < rect.bottom;
+}
+
 void DeliverWheel(HWND window, const MouseInput& input) {
   HWND target = KeyboardTarget(window);
   WPARAM wparam =
@@ -149,6 +174,13 @@ void DeliverPointer(HWND window, WindowState& state, const MouseInput& input) {
     return;
   if (HWND capture = GetCapture()) {
     PostClientMessage(capture, message, input, UsesDoubleClicks(capture));
+    return;
+  }
+  if (IsPress(message) && IsOwnedPopup(state) && !Inside(state.rect, input.point)) {
+    // Only the pop-up's grab reports a press beside it: one outside every window of the
+    // program, which leaves it as a click on another program would.
+    if (GetActiveWindow() == window)
+      ActivateWindow(nullptr);
     return;
   }
   if (!state.enabled)
@@ -259,7 +291,7 @@ void DeliverFocusChange(HWND window, bool focused) {
     ActivateWindow(window);
     return;
   }
-  if (GetActiveWindow() == window)
+  if (ActiveThrough(window))
     ActivateWindow(nullptr);
 }
 

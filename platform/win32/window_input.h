@@ -35,6 +35,8 @@ struct KeyInput {
   bool extended = false;
 };
 
+// A press that an owned pop-up's pointer grab reports outside the pop-up fell on no window of
+// the program: the program loses activation.
 void DeliverMouseInput(HWND window, const MouseInput& input);
 // WM_KEYDOWN / WM_KEYUP (WM_SYSKEYDOWN / WM_SYSKEYUP while Alt is down), lParam as Windows packs
 // it (repeat count 1, scan code, extended, previous state, transition).
@@ -43,7 +45,8 @@ void DeliverKeyInput(HWND window, const KeyInput& input);
 void DeliverText(HWND window, const std::wstring& text);
 // Composition start and end of the input method.
 void DeliverComposition(HWND window, bool started);
-// The window gained or lost the keyboard focus on the display.
+// The window gained or lost the keyboard focus on the display; the owned pop-ups active over it
+// hold none of their own and lose theirs with it.
 void DeliverFocusChange(HWND window, bool focused);
 // The window manager's close request: WM_SYSCOMMAND with SC_CLOSE.
 void DeliverCloseRequest(HWND window);

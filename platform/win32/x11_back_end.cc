@@ -61,6 +61,23 @@ bool Viewable(Display* display, Window window) {
   return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
+constexpr unsigned int kGrabbedEvents =
+    ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
+
+// The active owned pop-up that holds the pointer, so that a press outside the program's windows
+// reaches it; None when there is none. Owner thread only.
+Window popup_grab = None;
+
+// The program's own windows get their pointer events as usual; the rest come to the pop-up.
+void GrabForPopup(Display* display, Window window) {
+  XGrabPointer(display, window, True, kGrabbedEvents, GrabModeAsync, GrabModeAsync, None, None,
+               CurrentTime);
+}
+
+bool IsOwnedPopup(const WindowState& state) {
+  return (state.style & WS_POPUP) && state.owner;
+}
+
 }  // namespace
 
 X11BackEnd::X11BackEnd(HWND handle, const WindowState* state, int depth, void* visual)
@@ -70,6 +87,8 @@ X11BackEnd::X11BackEnd(HWND handle, const WindowState* state, int depth, void* v
       visual_(visual) {}
 
 X11BackEnd::~X11BackEnd() {
+  if (popup_grab == window_)
+    popup_grab = None;
   X11DisplayAccess access;
   if (!access.display)
     return;
@@ -88,6 +107,9 @@ void X11BackEnd::SetVisible(bool visible, bool activate) {
       XMapRaised(access.display, window_);
     else
       XWithdrawWindow(access.display, window_, DefaultScreen(access.display));
+    // Unmapping ends the grab on the server's side.
+    if (!visible && popup_grab == window_)
+      popup_grab = None;
     XFlush(access.display);
   }
   if (!visible)
@@ -96,6 +118,14 @@ void X11BackEnd::SetVisible(bool visible, bool activate) {
   Present(*state_, RECT{0, 0, state_->pixel_width, state_->pixel_height});
   if (activate)
     Activate();
+  if (!activate || !IsOwnedPopup(*state_))
+    return;
+  X11DisplayAccess access;
+  if (!access.display)
+    return;
+  popup_grab = window_;
+  GrabForPopup(access.display, window_);
+  XFlush(access.display);
 }
 
 void X11BackEnd::SetBounds(const RECT& rect) {
@@ -202,10 +232,12 @@ void X11BackEnd::SetPointerGrab(bool grab) {
   if (!access.display)
     return;
   if (grab) {
-    unsigned int events =
-        ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
-    XGrabPointer(access.display, window_, False, events, GrabModeAsync, GrabModeAsync, None, None,
-                 CurrentTime);
+    XGrabPointer(access.display, window_, False, kGrabbedEvents, GrabModeAsync, GrabModeAsync, None,
+                 None, CurrentTime);
+  } else if (popup_grab != None && Viewable(access.display, popup_grab)) {
+    // A capture ends; the open pop-up takes the pointer back.
+    GrabForPopup(access.display, popup_grab);
+    access.connection.TakeError();
   } else {
     XUngrabPointer(access.display, CurrentTime);
   }
@@ -216,6 +248,12 @@ void X11BackEnd::Activate() {
   X11DisplayAccess access;
   if (!access.display)
     return;
+  if (IsOwnedPopup(*state_)) {
+    // The owner keeps the display focus; its keys reach the pop-up through the focus window.
+    XRaiseWindow(access.display, window_);
+    XFlush(access.display);
+    return;
+  }
   constexpr long kFromApplication = 1;
   SendToWindowManager(access.display, window_, "_NET_ACTIVE_WINDOW",
                       {kFromApplication, CurrentTime, 0});

@@ -7,6 +7,7 @@
 #include "ui/controls/check_box.h"
 #include "ui/controls/child_box.h"
 #include "ui/controls/circle_progress.h"
+#include "ui/controls/combo.h"
 #include "ui/controls/label.h"
 #include "ui/controls/list_box.h"
 #include "ui/controls/list_container_element.h"
@@ -59,6 +60,7 @@ const std::map<std::wstring, Maker>& Makers() {
       {L"TreeNode", [] { return new TreeNode; }},
       {L"VirtualListBox", [] { return new VirtualListBox; }},
       {L"RichEdit", [] { return new RichEdit; }},
+      {L"Combo", [] { return new Combo; }},
   };
   return *makers;
 }

@@ -30,6 +30,7 @@ struct Received {
   UINT message;
   WPARAM wparam;
   LPARAM lparam;
+  HWND window;
 };
 
 thread_local std::vector<Received> received;
@@ -38,12 +39,12 @@ bool Recorded(UINT message) {
   return message == WM_NCHITTEST || message == WM_SETCURSOR || message == WM_LBUTTONDOWN ||
          message == WM_LBUTTONUP || message == WM_KEYDOWN || message == WM_KEYUP ||
          message == WM_CHAR || message == WM_SYSCOMMAND || message == WM_MOVE ||
-         message == WM_MOUSEWHEEL;
+         message == WM_MOUSEWHEEL || message == WM_KILLFOCUS;
 }
 
 LRESULT Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (Recorded(message))
-    received.push_back({message, wparam, lparam});
+    received.push_back({message, wparam, lparam, window});
   if (message == WM_SYSCOMMAND)
     return 0;  // kept open
   return DefWindowProcW(window, message, wparam, lparam);
@@ -257,6 +258,50 @@ TEST_F(DisplayInputTest, AMoveOnTheDisplayMovesTheWindowsRectangle) {
   EXPECT_EQ(rect.top, 360);
   EXPECT_EQ(rect.right, 840);
   EXPECT_EQ(rect.bottom, 460);
+}
+
+// An owned pop-up leaves the display focus with its owner, whose keys reach the pop-up, and holds
+// the pointer: a press outside the program's windows takes the pop-up's focus away.
+TEST_F(DisplayInputTest, AnOwnedPopupKeepsTheOwnersFocusAndLosesItsOwnToAPressOutside) {
+  std::optional<WindowTable::Entry> entry = WindowTable::Get().Find(window_);
+  ASSERT_TRUE(entry && entry->state && entry->state->back_end);
+  entry->state->back_end->Activate();
+  HWND popup = CreateWindowExW(WS_EX_TOOLWINDOW, L"DisplayInputTest", L"popup", WS_POPUP, 520, 420,
+                               100, 50, window_, nullptr, nullptr, nullptr);
+  ASSERT_NE(popup, nullptr);
+  ShowWindow(popup, SW_SHOW);
+  XSync(input_, False);
+  ASSERT_TRUE(WaitFor([] { return true; }));
+  EXPECT_EQ(GetFocus(), popup);
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(input_, &focus, &revert);
+  EXPECT_EQ(focus, XId(window_));
+
+  received.clear();
+  KeyCode code = XKeysymToKeycode(input_, XK_a);
+  XTestFakeKeyEvent(input_, code, True, CurrentTime);
+  XTestFakeKeyEvent(input_, code, False, CurrentTime);
+  XSync(input_, False);
+  ASSERT_TRUE(WaitForMessage(WM_KEYUP));
+  for (const Received& key : KeyMessages())
+    EXPECT_EQ(key.window, popup);
+
+  // A capture taken and released meanwhile hands the pointer back to the pop-up.
+  SetCapture(window_);
+  ReleaseCapture();
+  received.clear();
+  XTestFakeMotionEvent(input_, -1, 1500, 900, CurrentTime);
+  XTestFakeButtonEvent(input_, 1, True, CurrentTime);
+  XTestFakeButtonEvent(input_, 1, False, CurrentTime);
+  XSync(input_, False);
+  ASSERT_TRUE(WaitForMessage(WM_KILLFOCUS));
+  auto lost = std::find_if(received.begin(), received.end(),
+                           [](const Received& message) { return message.message == WM_KILLFOCUS; });
+  EXPECT_EQ(lost->window, popup);
+  EXPECT_EQ(lost->wparam, 0u);
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+  DestroyWindow(popup);
 }
 
 }  // namespace
