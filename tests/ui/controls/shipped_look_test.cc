@@ -76,22 +76,22 @@ std::string Lower(std::string text) {
 
 // "a/b/../c.png" as "a/c.png".
 std::string Collapsed(const std::string& path) {
-  std::vector<std::string> parts;
+  std::vector<std::string> segments;
   size_t start = 0;
   while (start <= path.size()) {
     size_t end = path.find('/', start);
     if (end == std::string::npos)
       end = path.size();
-    std::string part = path.substr(start, end - start);
-    if (part == ".." && !parts.empty())
-      parts.pop_back();
-    else if (!part.empty() && part != ".")
-      parts.push_back(part);
+    std::string segment = path.substr(start, end - start);
+    if (segment == ".." && !segments.empty())
+      segments.pop_back();
+    else if (!segment.empty() && segment != ".")
+      segments.push_back(segment);
     start = end + 1;
   }
   std::string joined;
-  for (const std::string& part : parts)
-    joined += (joined.empty() ? "" : "/") + part;
+  for (const std::string& segment : segments)
+    joined += (joined.empty() ? "" : "/") + segment;
   return joined;
 }
 
