@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/string_printf.h"
+#include "ui/controls/truncate_to_int.h"
 #include "ui/core/global_manager.h"
 #include "ui/framework/attribute_reader.h"
 #include "ui/render/render_context.h"
@@ -12,17 +13,6 @@ namespace ui {
 namespace {
 
 constexpr int kDefaultHeight = 12;
-
-// Truncated towards zero as a cast would, but defined for every double.
-int TruncateToInt(double value) {
-  if (std::isnan(value))
-    return 0;
-  if (value >= static_cast<double>(INT_MAX))
-    return INT_MAX;
-  if (value <= static_cast<double>(INT_MIN))
-    return INT_MIN;
-  return static_cast<int>(value);
-}
 
 std::wstring WithoutLeadingBlanks(const std::wstring& text) {
   size_t start = 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "base/string_printf.h"
+#include "ui/controls/truncate_to_int.h"
 #include "ui/core/dpi_scale.h"
 #include "ui/framework/attribute_reader.h"
 #include "ui/framework/rect_geometry.h"
@@ -15,17 +16,6 @@ namespace {
 
 bool IsMouseEventType(EventType type) {
   return type >= kEventMouseFirst && type <= kEventMouseLast;
-}
-
-// Truncated towards zero as a cast would, but defined for every double.
-int TruncateToInt(double value) {
-  if (std::isnan(value))
-    return 0;
-  if (value >= static_cast<double>(INT_MAX))
-    return INT_MAX;
-  if (value <= static_cast<double>(INT_MIN))
-    return INT_MIN;
-  return static_cast<int>(value);
 }
 
 // Sums of skin-given sizes and coordinates, kept inside the int range.
