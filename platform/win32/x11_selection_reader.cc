@@ -45,7 +45,10 @@ Property TakeProperty(X11DisplayAccess& access, Window window) {
   }
   if (data)
     XFree(data);
-  XDeleteProperty(access.display, window, name);  // kept by the read when not all was taken
+  // The read deletes the property only when it took all of it. Deleting it again otherwise would
+  // take away the owner's next piece, which may already be there.
+  if (status != Success || after > 0)
+    XDeleteProperty(access.display, window, name);
   return property;
 }
 
