@@ -297,27 +297,28 @@ TEST_F(ClipboardDisplayTest, ARequestorThatVanishesDoesNotStopTheServing) {
 
 TEST_F(ClipboardDisplayTest, AnotherOwnersTextIsReadAndMadeValid) {
   struct Case {
-    PeerOwner::Answer answer;
+    std::string bytes;
+    size_t piece;  // 0: all at once
+    bool utf8;     // false: only STRING is answered
     std::optional<std::wstring> text;
   };
   const std::string big(kCap, 'x');
-  const Case cases[] = {
-      {{"from the peer \xE2\x9C\x93"}, L"from the peer \u2713"},
-      {{"bad \xFF\xC3 end"}, L"bad \uFFFD\uFFFD end"},
-      {{"caf\xE9", 0, false}, L"caf\u00e9"},  // STRING when UTF8_STRING is refused
-      {{"in three pieces", 6}, L"in three pieces"},
-      {{big}, std::wstring(kCap, L'x')},
-      {{big + "y"}, std::nullopt},
-      {{big + "y", 64 * 1024}, std::nullopt},
+  const std::vector<Case> cases = {
+      {"from the peer \xE2\x9C\x93", 0, true, L"from the peer \u2713"},
+      {"bad \xFF\xC3 end", 0, true, L"bad \uFFFD\uFFFD end"},
+      {"caf\xE9", 0, false, L"caf\u00e9"},
+      {"in three pieces", 6, true, L"in three pieces"},
+      {big, 0, true, std::wstring(kCap, L'x')},
+      {big + "y", 0, true, std::nullopt},
+      {big + "y", 64 * 1024, true, std::nullopt},
   };
   for (const Case& test : cases) {
-    SCOPED_TRACE(test.answer.bytes.substr(0, 20) + " piece " + std::to_string(test.answer.piece));
-    PeerOwner owner(test.answer);
+    SCOPED_TRACE(test.bytes.substr(0, 20) + " piece " + std::to_string(test.piece));
+    PeerOwner owner({test.bytes, test.piece, test.utf8});
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT));
     std::optional<std::wstring> text = LauncherText();
-    EXPECT_EQ(text.has_value(), test.text.has_value());
-    if (text && test.text)
-      EXPECT_TRUE(*text == *test.text) << text->size() << " characters";
+    // Compared whole, not printed: some are a million characters long.
+    EXPECT_TRUE(text == test.text) << (text ? text->size() : 0) << " characters";
   }
 }
 
@@ -335,7 +336,7 @@ TEST_F(ClipboardDisplayTest, AnOwnerThatNeverAnswersGivesNoText) {
 TEST_F(ClipboardDisplayTest, TheLaunchersTextIsStaleOnceAnotherOwnerTakesOver) {
   SetLauncherText(L"ours");
   {
-    PeerOwner owner({"theirs"});
+    PeerOwner owner({"theirs", 0, true});
     for (int round = 0; round < 5; ++round)
       PumpLauncher();  // the SelectionClear
     EXPECT_EQ(LauncherText(), L"theirs");
