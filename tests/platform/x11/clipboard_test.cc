@@ -281,6 +281,16 @@ TEST_F(ClipboardDisplayTest, TheLaunchersTextIsServedInEachTextTarget) {
   EXPECT_EQ(LauncherText(), L"caf\u00e9 \u65e5");  // its own text, not asked of the display
 }
 
+TEST_F(ClipboardDisplayTest, TextBeyondOneRequestIsRefusedNotCut) {
+  long units = XExtendedMaxRequestSize(peer_);
+  size_t most = static_cast<size_t>(units > 0 ? units : XMaxRequestSize(peer_)) * 4;
+  SetLauncherText(std::wstring(most + 1, L'x'));
+  Converted converted = PeerConvert("UTF8_STRING");
+  ASSERT_TRUE(converted.answered);
+  EXPECT_EQ(converted.property, static_cast<Atom>(None));
+  EXPECT_TRUE(PeerConvert("TARGETS").answered);
+}
+
 TEST_F(ClipboardDisplayTest, ARequestorThatVanishesDoesNotStopTheServing) {
   SetLauncherText(L"still here");
   Window gone = MakeWindow(peer_);
@@ -320,6 +330,21 @@ TEST_F(ClipboardDisplayTest, AnotherOwnersTextIsReadAndMadeValid) {
     // Compared whole, not printed: some are a million characters long.
     EXPECT_TRUE(text == test.text) << (text ? text->size() : 0) << " characters";
   }
+}
+
+// The UI thread reads the display meanwhile and must hand the answer on, not swallow it.
+TEST_F(ClipboardDisplayTest, AnotherThreadReadsWhileTheUiThreadPumps) {
+  PeerOwner owner({"for the worker", 5, true});
+  std::optional<std::wstring> text;
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    text = LauncherText();
+    done = true;
+  });
+  for (int round = 0; round < 200 && !done; ++round)
+    PumpLauncher();
+  worker.join();
+  EXPECT_EQ(text, L"for the worker");
 }
 
 TEST_F(ClipboardDisplayTest, AnOwnerThatNeverAnswersGivesNoText) {
