@@ -1,19 +1,26 @@
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "platform/win32/clipboard_api.h"
 #include "platform/win32/code_page.h"
+#include "platform/win32/x11_clipboard.h"
+#include "platform/win32/x11_display_access.h"
+#include "platform/win32/x11_selection_reader.h"
 
 namespace {
 
-// The process's clipboard text, kept as UTF-8; the blocks handed out are made from it.
+// The process's clipboard text, kept as UTF-8; the blocks handed out are made from it. While the
+// display's CLIPBOARD is in use the text is only current while the process owns the selection;
+// otherwise it is asked of the owner once per opening.
 struct ClipboardState {
   std::mutex lock;
   std::thread::id opened_by;
   bool open = false;
   bool has_text = false;
+  bool current = false;
   std::string text;
   HGLOBAL handed_out[2] = {nullptr, nullptr};
 };
@@ -80,6 +87,53 @@ bool ReadBlock(UINT format, HANDLE data, std::string* text) {
   return true;
 }
 
+enum class DisplayOwner { kNotInUse, kThisProcess, kOther, kNobody };
+
+DisplayOwner OwnerOnDisplay() {
+  if (!X11Clipboard::InUse())
+    return DisplayOwner::kNotInUse;
+  X11DisplayAccess access;
+  if (X11Clipboard::Get().OwnedHere(access))
+    return DisplayOwner::kThisProcess;
+  return X11Clipboard::Get().OwnedElsewhere(access) ? DisplayOwner::kOther : DisplayOwner::kNobody;
+}
+
+void OfferOnDisplay(const ClipboardState& state) {
+  if (!X11Clipboard::InUse())
+    return;
+  X11DisplayAccess access;
+  X11Clipboard::Get().Offer(access, state.has_text ? std::optional(state.text) : std::nullopt);
+}
+
+void SetText(ClipboardState& state, std::optional<std::string> text) {
+  state.has_text = text.has_value();
+  state.text = std::move(text).value_or(std::string());
+  state.current = true;
+}
+
+// Brings the text up to date with the display's owner. The state's lock is let go while another
+// owner is asked, so other threads are not held up by it.
+void RefreshText(ClipboardState& state, std::unique_lock<std::mutex>& guard) {
+  if (state.current)
+    return;
+  switch (OwnerOnDisplay()) {
+    case DisplayOwner::kNotInUse:
+    case DisplayOwner::kThisProcess:
+      state.current = true;
+      return;
+    case DisplayOwner::kNobody:
+      SetText(state, std::nullopt);
+      return;
+    case DisplayOwner::kOther:
+      break;
+  }
+  guard.unlock();
+  std::optional<std::string> text = X11SelectionReader().Read();
+  guard.lock();
+  if (OpenedHere(state))
+    SetText(state, std::move(text));
+}
+
 }  // namespace
 
 BOOL OpenClipboard(HWND) {
@@ -98,6 +152,7 @@ BOOL CloseClipboard() {
   if (!OpenedHere(state))
     return FALSE;
   state.open = false;
+  state.current = false;
   FreeHandedOut(state);
   return TRUE;
 }
@@ -108,23 +163,38 @@ BOOL EmptyClipboard() {
   if (!OpenedHere(state))
     return FALSE;
   FreeHandedOut(state);
-  state.has_text = false;
-  state.text.clear();
+  SetText(state, std::nullopt);
+  OfferOnDisplay(state);
   return TRUE;
 }
 
+// Another owner is not asked: its text may or may not come when it is read.
 BOOL IsClipboardFormatAvailable(UINT format) {
   ClipboardState& state = State();
   std::lock_guard<std::mutex> guard(state.lock);
-  return (format == CF_TEXT || format == CF_UNICODETEXT) && state.has_text;
+  if (format != CF_TEXT && format != CF_UNICODETEXT)
+    return FALSE;
+  if (OpenedHere(state) && state.current)
+    return state.has_text;
+  switch (OwnerOnDisplay()) {
+    case DisplayOwner::kNotInUse:
+    case DisplayOwner::kThisProcess:
+      return state.has_text;
+    case DisplayOwner::kOther:
+      return TRUE;
+    case DisplayOwner::kNobody:
+      return FALSE;
+  }
+  return FALSE;
 }
 
 HANDLE GetClipboardData(UINT format) {
   ClipboardState& state = State();
-  std::lock_guard<std::mutex> guard(state.lock);
-  if (!OpenedHere(state) || !state.has_text)
+  std::unique_lock<std::mutex> guard(state.lock);
+  if (!OpenedHere(state) || (format != CF_TEXT && format != CF_UNICODETEXT))
     return nullptr;
-  if (format != CF_TEXT && format != CF_UNICODETEXT)
+  RefreshText(state, guard);
+  if (!OpenedHere(state) || !state.has_text)
     return nullptr;
   HGLOBAL& slot = state.handed_out[format == CF_TEXT ? 0 : 1];
   if (slot)
@@ -147,7 +217,7 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
   if (!ReadBlock(format, data, &text))
     return nullptr;
   GlobalFree(data);
-  state.text = std::move(text);
-  state.has_text = true;
+  SetText(state, std::move(text));
+  OfferOnDisplay(state);
   return data;
 }

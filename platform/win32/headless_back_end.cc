@@ -20,6 +20,11 @@ void HeadlessBackEnd::BeginMoveResize(LRESULT hit_code, POINT screen_point) {
   requests_.move_resize_point = screen_point;
 }
 
+void HeadlessBackEnd::SetCompositionPoint(POINT client_point) {
+  requests_.has_composition_point = true;
+  requests_.composition_point = client_point;
+}
+
 void HeadlessBackEnd::Present(const WindowState& state, const RECT&) {
   auto& locked = const_cast<WindowState&>(state);
   std::lock_guard<std::mutex> hold(locked.lock);

@@ -19,6 +19,7 @@ class HeadlessBackEnd : public WindowBackEnd {
   void ShowCursor(HCURSOR cursor) override { shown_cursor_ = cursor; }
   void SetPointerGrab(bool) override {}
   void Activate() override {}
+  void SetCompositionPoint(POINT client_point) override;
 
   // Under the state's lock.
   const PresentedFrame& frame() const { return frame_; }

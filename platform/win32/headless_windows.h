@@ -45,11 +45,14 @@ void SetHeadlessMonitors(const std::vector<MonitorRecord>& monitors);
 void SetHeadlessDpi(int dpi);
 
 // What headless windows asked of a window manager, for tests: the last caption drag or resize
-// border pressed (HTNOWHERE when none) and the show-state requests.
+// border pressed (HTNOWHERE when none), the show-state requests, and the last point asked of the
+// input method for its composition (client coordinates).
 struct WindowManagerRequests {
   LRESULT move_resize_hit = HTNOWHERE;
   POINT move_resize_point = {0, 0};
   int show_state_requests = 0;
   int last_show_state = -1;
+  bool has_composition_point = false;
+  POINT composition_point = {0, 0};
 };
 bool GetWindowManagerRequests(HWND window, WindowManagerRequests* requests);

@@ -36,6 +36,8 @@ class WindowBackEnd {
   virtual void SetPointerGrab(bool grab) = 0;
   // Asks for the keyboard focus and raises the window.
   virtual void Activate() = 0;
+  // Where the input method shows the text being composed, in client coordinates.
+  virtual void SetCompositionPoint(POINT) {}
 };
 
 // The back end for a new top-level window: on the display when it is open and headless windows

@@ -262,3 +262,11 @@ void X11BackEnd::Activate() {
     XSetInputFocus(access.display, window_, RevertToParent, CurrentTime);
   access.connection.TakeError();
 }
+
+void X11BackEnd::SetCompositionPoint(POINT client_point) {
+  X11DisplayAccess access;
+  if (!access.display)
+    return;
+  X11InputMethod::Get().SetSpotLocation(window_, Clamp16(client_point.x), Clamp16(client_point.y));
+  XFlush(access.display);
+}

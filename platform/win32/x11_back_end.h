@@ -25,6 +25,7 @@ class X11BackEnd : public WindowBackEnd {
   void ShowCursor(HCURSOR cursor) override;
   void SetPointerGrab(bool grab) override;
   void Activate() override;
+  void SetCompositionPoint(POINT client_point) override;
 
  private:
   unsigned long window_;

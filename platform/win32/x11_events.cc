@@ -16,6 +16,7 @@
 #include "platform/win32/sync_api.h"
 #include "platform/win32/window_input.h"
 #include "platform/win32/window_table.h"
+#include "platform/win32/x11_clipboard.h"
 #include "platform/win32/x11_display_access.h"
 #include "platform/win32/x11_input_method.h"
 #include "platform/win32/x11_keys.h"
@@ -80,6 +81,8 @@ class EventReader {
     while (XPending(display_) > 0) {
       XEvent event;
       XNextEvent(display_, &event);
+      if (X11Clipboard::Get().TakeEvent(access_, event))
+        continue;
       bool filtered = XFilterEvent(&event, None);
       TakeCompositions();
       if (!filtered)

@@ -114,6 +114,17 @@ _XIC* X11InputMethod::ContextOf(unsigned long window) const {
   return found == contexts_.end() ? nullptr : found->second->context;
 }
 
+void X11InputMethod::SetSpotLocation(unsigned long window, int x, int y) {
+  XIC context = ContextOf(window);
+  // Input-method servers place their candidates by the spot in the callback style too.
+  if (!context || !(style_ & (XIMPreeditPosition | XIMPreeditCallbacks)))
+    return;
+  XPoint spot{static_cast<short>(x), static_cast<short>(y)};
+  XVaNestedList preedit = XVaCreateNestedList(0, XNSpotLocation, &spot, nullptr);
+  XSetICValues(context, XNPreeditAttributes, preedit, nullptr);
+  XFree(preedit);
+}
+
 std::vector<std::pair<HWND, bool>> X11InputMethod::TakeCompositions() {
   std::vector<std::pair<HWND, bool>> taken;
   taken.swap(compositions_);

@@ -26,6 +26,9 @@ class X11InputMethod {
   void Detach(unsigned long window);
   // Null when the window has none.
   _XIC* ContextOf(unsigned long window) const;
+  // Where the input method shows the composition and its candidates (client coordinates); a
+  // style with no preedit of its own has no use for it.
+  void SetSpotLocation(unsigned long window, int x, int y);
   // Composition starts (true) and ends (false) since the last call, in order.
   std::vector<std::pair<HWND, bool>> TakeCompositions();
   // Called from the input method's callbacks.
