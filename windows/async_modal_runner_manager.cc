@@ -1,5 +1,6 @@
 #include "windows/async_modal_runner_manager.h"
 
+#include "base/thread_check.h"
 #include "base/thread_registry.h"
 
 namespace tov_comp {
@@ -22,6 +23,7 @@ AsyncModalRunnerManager::~AsyncModalRunnerManager() {
 }
 
 bool AsyncModalRunnerManager::DoModal(ModalWndBase* window) {
+  DCHECK_CURRENTLY_ON(kThreadUI);
   if (!window)
     return false;
   std::unique_ptr<ModalWndBase> owned(window);
@@ -38,6 +40,7 @@ void AsyncModalRunnerManager::OnRunnerExit(AsyncModalRunner* runner) {
 }
 
 void AsyncModalRunnerManager::RemoveRunner(AsyncModalRunner* runner) {
+  DCHECK_CURRENTLY_ON(kThreadUI);
   std::shared_ptr<AsyncModalRunner> removed;
   EnterCriticalSection(&lock_);
   for (auto it = runners_.begin(); it != runners_.end(); ++it) {

@@ -1,6 +1,7 @@
 #include "windows/setup_path_form.h"
 
 #include "base/string_printf.h"
+#include "base/thread_check.h"
 #include "base/thread_registry.h"
 #include "launcher/data/app_messages.h"
 #include "launcher/data/launcher_data.h"
@@ -64,6 +65,7 @@ std::wstring ByteSizeText(uint64_t bytes) {
 }
 
 SetupPathForm* SetupPathForm::Open(HWND owner, ResultCallback callback) {
+  DCHECK_CURRENTLY_ON(kThreadUI);
   auto* form = new SetupPathForm;
   if (!form->Create(owner, L"SetupPathForm", kDialogStyle, 0, true, {0, 0, 0, 0}))
     return nullptr;  // a refused window deletes its form
