@@ -5,6 +5,7 @@
 #include <map>
 
 #include "base/code_page_conversion.h"
+#include "base/thread_registry.h"
 #include "launcher/files/file_util.h"
 #include "platform/win32/input_api.h"
 #include "platform/win32/window_geometry_api.h"
@@ -142,9 +143,11 @@ bool FolderBrowseForm::ShowFolder(const std::wstring& folder) {
     auto* row = new ui::ListContainerElement;
     row->ApplyClass(L"folder_row");
     row->SetText(name);
+    // Posted: opening rebuilds the list, and the row must not go while it handles its event.
     row->AttachEvent(ui::kEventDoubleClick, ToWeakCallback([this](ui::EventArgs*) {
-                       OpenSelected();
-                       return false;
+                       ThreadRegistry::PostTask(kThreadUI,
+                                                ToWeakCallback([this] { OpenSelected(); }));
+                       return true;
                      }));
     list_->Add(row);
   }

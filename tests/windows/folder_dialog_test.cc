@@ -203,6 +203,12 @@ TEST_F(OwnFolderWindowTest, ItListsSubFoldersGoesUpAndIntoThemAndAnswersTheFolde
     EXPECT_EQ(form->current_folder(), tree + L"/a b");
     form->FindControlByName(L"btn_up")->SendEvent(ui::kEventClick);
     EXPECT_EQ(form->current_folder(), tree);
+    list->SelectItem(1, false, false);
+    list->GetItemAt(1)->SendEvent(ui::kEventDoubleClick);
+  });
+  ui_.RunSync([&] {
+    EXPECT_EQ(form->current_folder(), tree + L"/b");
+    form->FindControlByName(L"btn_up")->SendEvent(ui::kEventClick);
     form->FindControlByName(L"btn_ok")->SendEvent(ui::kEventClick);
   });
   Answer result = answer.get();
