@@ -251,4 +251,15 @@ TEST_F(OwnFolderWindowTest, EveryOtherWayOfClosingItCancels) {
   }
 }
 
+TEST_F(OwnFolderWindowTest, AQuitOfItsRunnerClosesItWithoutAnAnswerOfItsOwn) {
+  std::future<Answer> answer;
+  OpenForm(answer);
+  tov_comp::AsyncModalRunnerManager::GetInstance().CancelAll();
+  EXPECT_EQ(answer.get().result, 0);
+  // The window's close ran before the answer: its owner is back.
+  bool enabled = false;
+  ui_.RunSync([&] { enabled = IsWindowEnabled(main_window_->GetHWND()); });
+  EXPECT_TRUE(enabled);
+}
+
 }  // namespace
