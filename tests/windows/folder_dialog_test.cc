@@ -136,8 +136,9 @@ TEST_F(FolderDialogTest, TheDesktopPickerGetsOneWordPerArgumentAndItsLineIsTheFo
     std::remove(dir_.Join("args").c_str());
     WritePicker(c.program, &c.answer, c.code);
     Answer answer = Open(tbase::UTF8ToUTF16(title)).get();
-    if (!c.words.empty())
+    if (!c.words.empty()) {
       EXPECT_EQ(PickerArguments(), c.words) << c.program;
+    }
     EXPECT_EQ(answer.result, c.result) << c.program << " " << c.code;
     EXPECT_EQ(answer.path, tbase::UTF8ToUTF16(c.path)) << c.program;
     WaitForRunners();
