@@ -95,6 +95,12 @@ void FolderBrowseForm::InitWindow() {
     title->SetText(title_);
   path_label_ = dynamic_cast<ui::Label*>(FindControlByName(L"folder_path"));
   list_ = dynamic_cast<ui::ListBox*>(FindControlByName(L"folder_list"));
+  if (list_) {
+    list_->AttachEvent(ui::kEventSelect, ToWeakCallback([this](ui::EventArgs*) {
+                         ShowChosenFolder();
+                         return true;
+                       }));
+  }
   if (!ShowFolder(HomeFolder()))
     ShowFolder(L"/");
 }
@@ -134,11 +140,11 @@ bool FolderBrowseForm::ShowFolder(const std::wstring& folder) {
     return false;
   current_folder_ = folder;
   names_ = names;
-  if (path_label_)
-    path_label_->SetText(folder);
+  if (list_)
+    list_->RemoveAll();
+  ShowChosenFolder();
   if (!list_)
     return true;
-  list_->RemoveAll();
   for (const std::wstring& name : names_) {
     auto* row = new ui::ListContainerElement;
     row->ApplyClass(L"folder_row");
@@ -156,6 +162,18 @@ bool FolderBrowseForm::ShowFolder(const std::wstring& folder) {
 
 std::vector<std::wstring> FolderBrowseForm::ListedNames() const {
   return names_;
+}
+
+std::wstring FolderBrowseForm::ChosenFolder() const {
+  int selected = list_ ? list_->GetCurSel() : -1;
+  if (selected < 0 || selected >= static_cast<int>(names_.size()))
+    return current_folder_;
+  return ChildOf(current_folder_, names_[static_cast<size_t>(selected)]);
+}
+
+void FolderBrowseForm::ShowChosenFolder() {
+  if (path_label_)
+    path_label_->SetText(ChosenFolder());
 }
 
 void FolderBrowseForm::GoUp() {
@@ -177,7 +195,7 @@ void FolderBrowseForm::Finish(bool chosen) {
   if (!answer)
     return;
   Close(0);
-  answer(chosen, chosen ? current_folder_ : std::wstring());
+  answer(chosen, chosen ? ChosenFolder() : std::wstring());
 }
 
 bool FolderBrowseForm::OnClick(ui::EventArgs* args) {

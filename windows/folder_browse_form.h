@@ -1,10 +1,10 @@
 #pragma once
 
 // The launcher's own folder window, for a desktop without a folder picker program: it lists the
-// sub-folders of the current folder, goes up and into them, and answers with the current folder
-// (OK, Enter) or cancels (Cancel, the close button, Esc, the system close). It answers exactly
-// once, also when it is closed from outside. Made with new on the UI thread; deletes itself when
-// its window is gone.
+// sub-folders of the current folder, goes up and into them, and answers with the selected
+// sub-folder, or the current folder when none is selected (OK, Enter), or cancels (Cancel, the
+// close button, Esc, the system close). It answers exactly once, also when it is closed from
+// outside. Made with new on the UI thread; deletes itself when its window is gone.
 
 #include <functional>
 #include <string>
@@ -38,6 +38,8 @@ class FolderBrowseForm : public ui::WindowImplBase {
   // Shows folder's sub-folders; false (nothing changes) when it cannot be listed.
   bool ShowFolder(const std::wstring& folder);
   const std::wstring& current_folder() const { return current_folder_; }
+  // What OK answers: the selected sub-folder, else the current folder.
+  std::wstring ChosenFolder() const;
   std::vector<std::wstring> ListedNames() const;
   void GoUp();
   // Enters the selected sub-folder.
@@ -46,6 +48,7 @@ class FolderBrowseForm : public ui::WindowImplBase {
 
  private:
   bool OnClick(ui::EventArgs* args);
+  void ShowChosenFolder();
 
   std::wstring title_;
   std::wstring current_folder_;

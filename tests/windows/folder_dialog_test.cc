@@ -199,7 +199,12 @@ TEST_F(OwnFolderWindowTest, ItListsSubFoldersGoesUpAndIntoThemAndAnswersTheFolde
     EXPECT_EQ(form->current_folder(), tree);
     auto* list = dynamic_cast<ui::ListBox*>(form->FindControlByName(L"folder_list"));
     ASSERT_NE(list, nullptr);
-    list->SelectItem(0, false, false);
+    auto* path = dynamic_cast<ui::Label*>(form->FindControlByName(L"folder_path"));
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->GetText(), tree);
+    list->SelectItem(0, false, true);
+    EXPECT_EQ(path->GetText(), tree + L"/a b");
+    EXPECT_EQ(form->ChosenFolder(), tree + L"/a b");
     form->FindControlByName(L"btn_open")->SendEvent(ui::kEventClick);
     EXPECT_EQ(form->current_folder(), tree + L"/a b");
     form->FindControlByName(L"btn_up")->SendEvent(ui::kEventClick);
@@ -210,11 +215,14 @@ TEST_F(OwnFolderWindowTest, ItListsSubFoldersGoesUpAndIntoThemAndAnswersTheFolde
   ui_.RunSync([&] {
     EXPECT_EQ(form->current_folder(), tree + L"/b");
     form->FindControlByName(L"btn_up")->SendEvent(ui::kEventClick);
+    EXPECT_EQ(form->ChosenFolder(), tree);
+    auto* list = dynamic_cast<ui::ListBox*>(form->FindControlByName(L"folder_list"));
+    list->SelectItem(1, false, true);
     form->FindControlByName(L"btn_ok")->SendEvent(ui::kEventClick);
   });
   Answer result = answer.get();
   EXPECT_EQ(result.result, 1);
-  EXPECT_EQ(result.path, tree);
+  EXPECT_EQ(result.path, tree + L"/b");
   ui_.Flush();
   bool enabled = false;
   ui_.RunSync([&] { enabled = IsWindowEnabled(main_window_->GetHWND()); });
