@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The update road on this machine, without a window: publishes a small demo game in version
+# The update road on this machine, with the windows headless: publishes a small demo game in version
 # 1_0_0, serves it on loopback, lets the launcher install it, then publishes 1_0_1 with patches
 # and lets the next run of the launcher update to it. Every line the launcher prints is shown.
 #   scripts/demo.sh [DEMO_FOLDER]    (default: a new temporary folder, kept afterwards)
@@ -82,7 +82,8 @@ EOF
 run_launcher() {
   local log=$1
   (cd "$app" && exec env -u DISPLAY HOME="$demo/home" XDG_RUNTIME_DIR="$demo/run" \
-    XDG_DATA_HOME="$demo/data" XDG_CONFIG_HOME="$demo/config" ./launcher.exe) >"$log" 2>&1 &
+    XDG_DATA_HOME="$demo/data" XDG_CONFIG_HOME="$demo/config" LAUNCHER_TRACE_MESSAGES=1 \
+    ./launcher.exe) >"$log" 2>&1 &
   launcher_pid=$!
   local checks=0
   for _ in $(seq 1 600); do

@@ -3,18 +3,18 @@
 
 #include "base/thread_check.h"
 #include "base/thread_registry.h"
-#include "launcher/app/single_instance.h"
 #include "launcher/data/launcher_data.h"
 #include "platform/win32/top_level_window_api.h"
+#include "windows/main_form_mark.h"
 
 void LauncherData::SetMainWindow(HWND window) {
   DCHECK_CURRENTLY_ON(kThreadUI);
   if (!window) {
     if (main_window)
-      RemovePropW(main_window, kSingleInstanceName);
+      RemovePropW(main_window, kMainWindowMark);
     main_window = nullptr;
     return;
   }
   main_window = window;
-  SetPropW(window, kSingleInstanceName, reinterpret_cast<HANDLE>(window));
+  SetPropW(window, kMainWindowMark, reinterpret_cast<HANDLE>(window));
 }
