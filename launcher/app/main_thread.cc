@@ -11,7 +11,6 @@
 #include "base/time_delta.h"
 #include "launcher/app/exit_signals.h"
 #include "launcher/app/misc_thread.h"
-#include "launcher/app/scripted_boxes.h"
 #include "launcher/app/ui_startup.h"
 #include "launcher/data/app_messages.h"
 #include "launcher/data/launcher_data.h"
@@ -60,7 +59,6 @@ void MainThread::Init() {
       kThreadUI, ToWeakCallback(std::function<void()>([this] { PostPreDlcTimer(); })),
       tbase::TimeDelta::FromMicroseconds(kPreDlcTimerMicroseconds), -1);
   launcher_windows::StartMessageBoxes();
-  StartScriptedBoxes();
   // Nothing keeps a pointer to the main window: it lives until the program ends.
   CreateMainWindow();
 }
@@ -71,7 +69,6 @@ void MainThread::PostPreDlcTimer() {
 
 void MainThread::Cleanup() {
   StopWatchingExitSignals();
-  StopScriptedBoxes();
   launcher_windows::StopMessageBoxes();
   ShutdownUiFramework();
   LauncherData::GetInstance().SaveDownloadRecord();
