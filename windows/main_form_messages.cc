@@ -6,7 +6,6 @@
 #include "launcher/data/apply_ui_language_task.h"
 #include "launcher/data/launcher_data.h"
 #include "launcher/game/game_windows.h"
-#include "platform/win32/input_api.h"
 #include "platform/win32/top_level_window_api.h"
 #include "ui/controls/button.h"
 #include "ui/controls/label.h"
@@ -25,9 +24,7 @@ LRESULT MainForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 bool MainForm::HandleApplicationMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case kMsgTrayIcon:
-      // The tray menu comes with the tray icon; a double click already shows the window.
-      if ((lparam & 0xFFFF) == WM_LBUTTONDBLCLK)
-        SendMessageW(GetHWND(), kMsgShowMainWindow, 2, 0);
+      // Nothing without a tray icon, which comes later.
       return true;
     case kMsgShowMainWindow:
       OnShowMainWindow(wparam, lparam);

@@ -71,8 +71,9 @@ TEST(MainFormTextTest, CheckCountsAndDownloadPercent) {
     float percent = 0.0f;
     EXPECT_EQ(launcher_windows::DownloadPercent(test.total, test.downloaded, percent), test.shown)
         << test.total << " " << test.downloaded;
-    if (test.shown)
+    if (test.shown) {
       EXPECT_FLOAT_EQ(percent, test.percent);
+    }
   }
 }
 
@@ -181,6 +182,12 @@ TEST_F(MainFormTest, TheGameIsAnsweredAndItsHelloListsOnlyLiveWindows) {
   for (UINT question :
        {kMsgGameQueryPreDlcState, kMsgGameQueryPreDlcSize, kMsgGameQueryPreDlcSpeed, kMsgGamePing})
     Send(question);
+  // The answers are posted from the worker; wait for the four to arrive.
+  size_t heard = 0;
+  for (int round = 0; round < 500 && heard < 4; ++round) {
+    Settle();
+    ui_.RunSync([&] { heard = game_heard.size(); });
+  }
   ui_.RunSync([&] {
     std::vector<std::vector<int64_t>> expected = {{kMsgPreDlcState, 0, 0},
                                                   {kMsgPreDlcSize, 0, 0},
@@ -250,6 +257,14 @@ TEST_F(MainFormTest, TheWebViewLoadsItsAddressAndShowsAtItsLoadEnd) {
     EXPECT_FALSE(view->IsVisible());
     view->OnLoadEnd(404);  // a failed load shows the view too
     EXPECT_TRUE(view->IsVisible());
+    EXPECT_TRUE(debug->loaded.empty());
+    std::lock_guard<std::recursive_mutex> guard(data.lock);
+    data.settings.language = "";
+  });
+  // The content reload after a language change loads the page again, in the default language.
+  Send(kMsgReloadContent);
+  ui_.RunSync([&] {
+    EXPECT_EQ(view->loaded.back(), "https://news.example.com/?id=4&lang=en");
     EXPECT_TRUE(debug->loaded.empty());
   });
 }
