@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# The update road on this machine, without a window: publishes a small demo game in version
+# The update road on this machine, with the windows headless: publishes a small demo game in version
 # 1_0_0, serves it on loopback, lets the launcher install it, then publishes 1_0_1 with patches
 # and lets the next run of the launcher update to it. Every line the launcher prints is shown.
-#   scripts/demo.sh [DEMO_FOLDER]    (default: a new temporary folder, kept afterwards)
+#   scripts/demo.sh [--window] [DEMO_FOLDER]    (default: a new temporary folder, kept afterwards)
+# With --window (a display is needed) it publishes 1_0_0 and opens the launcher's window instead,
+# with no game folder chosen and automatic update off, and runs until the player closes it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build/release}
+window=false
+if [ "${1:-}" = --window ]; then
+  window=true
+  shift
+fi
 demo=${1:-$(mktemp -d "${TMPDIR:-/tmp}/launcher-demo.XXXXXX")}
 mkdir -p "$demo"
 demo=$(cd "$demo" && pwd)
@@ -78,11 +85,24 @@ cat >"$app/save/EnvConfig.json" <<EOF
 {"gamePath": "$demo/game", "autoUpdate": true}
 EOF
 
+if [ "$window" = true ]; then
+  # The player chooses the folder and starts the install: no game folder, no automatic update.
+  echo '{"autoUpdate": false}' >"$app/save/EnvConfig.json"
+  echo "demo: the launcher's window opens in $app; close it to end the demo"
+  (cd "$app" && exec env HOME="$demo/home" XDG_RUNTIME_DIR="$demo/run" XDG_DATA_HOME="$demo/data" \
+    XDG_CONFIG_HOME="$demo/config" ./launcher.exe) &
+  launcher_pid=$!
+  wait "$launcher_pid" || true
+  launcher_pid=""
+  exit 0
+fi
+
 # Runs the launcher until its game check has ended in the idle state, then closes it.
 run_launcher() {
   local log=$1
   (cd "$app" && exec env -u DISPLAY HOME="$demo/home" XDG_RUNTIME_DIR="$demo/run" \
-    XDG_DATA_HOME="$demo/data" XDG_CONFIG_HOME="$demo/config" ./launcher.exe) >"$log" 2>&1 &
+    XDG_DATA_HOME="$demo/data" XDG_CONFIG_HOME="$demo/config" LAUNCHER_TRACE_MESSAGES=1 \
+    ./launcher.exe) >"$log" 2>&1 &
   launcher_pid=$!
   local checks=0
   for _ in $(seq 1 600); do

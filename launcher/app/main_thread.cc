@@ -9,6 +9,7 @@
 #include "base/thread_registry.h"
 #include "base/thread_tls_record.h"
 #include "base/time_delta.h"
+#include "launcher/app/exit_signals.h"
 #include "launcher/app/misc_thread.h"
 #include "launcher/app/ui_startup.h"
 #include "launcher/data/app_messages.h"
@@ -20,6 +21,7 @@
 #include "platform/win32/top_level_window_api.h"
 #include "ui/controls/control_factory.h"
 #include "ui/core/global_manager.h"
+#include "windows/message_boxes.h"
 
 namespace {
 
@@ -33,8 +35,7 @@ void EndOnLostDisplay() {
 
 }  // namespace
 
-MainThread::MainThread(std::function<void()> create_main_window)
-    : tbase::FrameworkThread("MainThread"), create_main_window_(std::move(create_main_window)) {}
+MainThread::MainThread() : tbase::FrameworkThread("MainThread") {}
 
 MainThread::~MainThread() = default;
 
@@ -57,8 +58,9 @@ void MainThread::Init() {
   ThreadRegistry::PostRepeatedTask(
       kThreadUI, ToWeakCallback(std::function<void()>([this] { PostPreDlcTimer(); })),
       tbase::TimeDelta::FromMicroseconds(kPreDlcTimerMicroseconds), -1);
-  if (create_main_window_)
-    create_main_window_();
+  launcher_windows::StartMessageBoxes();
+  // Nothing keeps a pointer to the main window: it lives until the program ends.
+  CreateMainWindow();
 }
 
 void MainThread::PostPreDlcTimer() {
@@ -66,6 +68,8 @@ void MainThread::PostPreDlcTimer() {
 }
 
 void MainThread::Cleanup() {
+  StopWatchingExitSignals();
+  launcher_windows::StopMessageBoxes();
   ShutdownUiFramework();
   LauncherData::GetInstance().SaveDownloadRecord();
   DownloadManager::GetInstance().running = false;

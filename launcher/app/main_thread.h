@@ -5,7 +5,6 @@
 // stops the worker and starts the self-replacement when files are waiting. Lives on the stack of
 // the entry point; Init and Cleanup run on that same thread.
 
-#include <functional>
 #include <memory>
 
 #include "base/framework_thread.h"
@@ -16,9 +15,7 @@ class MainThread : public tbase::FrameworkThread {
  public:
   static constexpr int64_t kPreDlcTimerMicroseconds = 500000;
 
-  // create_main_window makes and shows the main window on the UI thread; the thread keeps no
-  // pointer to it.
-  explicit MainThread(std::function<void()> create_main_window);
+  MainThread();
   ~MainThread() override;
 
  protected:
@@ -30,6 +27,5 @@ class MainThread : public tbase::FrameworkThread {
   void StopWorker();
   void StartPendingReplacement();
 
-  std::function<void()> create_main_window_;
   std::unique_ptr<MiscThread> misc_thread_;
 };

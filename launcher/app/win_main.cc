@@ -10,7 +10,6 @@
 #include "base/code_page_conversion.h"
 #include "base/file_path.h"
 #include "browser/cef_manager.h"
-#include "launcher/app/headless_host.h"
 #include "launcher/app/main_thread.h"
 #include "launcher/app/single_instance.h"
 #include "launcher/app/startup.h"
@@ -23,18 +22,9 @@
 
 namespace {
 
-// The windows of the launcher are not built yet: the headless host stands in for the main window.
 void RunMainThread() {
-  std::unique_ptr<HeadlessHost> host;
-  auto quit = [](int exit_code) {
-    tov_comp::CefManager::GetInstance()->PostQuitMessage(exit_code);
-  };
-  MainThread main_thread([&host, quit] {
-    host = std::make_unique<HeadlessHost>(quit);
-    host->Create();
-  });
+  MainThread main_thread;
   main_thread.RunOnCurrentThreadWithLoop(tbase::FrameworkThread::kUILoop);
-  host.reset();
 }
 
 int wWinMain(const std::vector<std::wstring>& words) {

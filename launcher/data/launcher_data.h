@@ -6,7 +6,7 @@
 // say their owner group by group; the methods bound to one thread check it (DCHECK_CURRENTLY_ON).
 // The operations that drive a library above this one are defined in it: the worker's set-up and
 // tear-down, the checks and the repair, the pre-download and the download pause in launcher/update,
-// PostToGame in launcher/game, SetMainWindow in launcher/app. No library below those calls them.
+// PostToGame in launcher/game, SetMainWindow in windows. No library below those calls them.
 
 #include <atomic>
 #include <cstdint>
@@ -216,8 +216,9 @@ class LauncherData : public ServerConfig {
   std::atomic<bool> enter_game_after_update{false};
   std::atomic<int> resources_zip_state{0};  // 0 unchanged, -1 deleted for a download, 1 replaced
   std::atomic<bool> delete_log_txt{false};
-  // Gate answers and the address the analytics send: worker only.
+  // The gate's announcement address: guarded by `lock` (written by the worker, read by the UI).
   std::string activity_addr;
+  // Gate answers and the address the analytics send: worker only.
   int patch_option = 2;
   bool use_web_extra_param = false;
   std::string local_ip;

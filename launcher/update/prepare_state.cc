@@ -285,8 +285,11 @@ void PrepareState::OnLauncherGateAnswer(int code,
     return;
   launcher.force_update_launcher = false;
   SetContentServers(servers);
-  if (others["ActivityAddr"].isString())
+  if (others["ActivityAddr"].isString()) {
+    // The main window reads it on the UI thread.
+    std::lock_guard<std::recursive_mutex> guard(launcher.lock);
     launcher.activity_addr = others["ActivityAddr"].asString();
+  }
   if (!force_text.empty())
     launcher.force_update_launcher = true;
   result = 1;

@@ -43,7 +43,8 @@ class LauncherFolder {
         {"XDG_RUNTIME_DIR", Join("run")},
         {"XDG_DATA_HOME", Join("data")},
         {"XDG_CONFIG_HOME", Join("config")},
-        {"LSAN_OPTIONS", "suppressions=" + Join("leaks.supp")}};
+        {"LSAN_OPTIONS", "suppressions=" + Join("leaks.supp")},
+        {"LAUNCHER_TRACE_MESSAGES", "1"}};
     if (!with_display)
       environment["DISPLAY"] = "";
     return environment;

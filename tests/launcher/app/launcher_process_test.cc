@@ -55,7 +55,7 @@ TEST(LauncherProcessTest, SignalsEndTheLauncherAsItsExitWould) {
     SCOPED_TRACE(number);
     LauncherFolder folder;
     ChildProcess child = folder.Start({});
-    ASSERT_TRUE(child.WaitForLine("host "));
+    ASSERT_TRUE(child.WaitForLine("ready "));
     EXPECT_TRUE(IsLockHeld(folder.Join("run/_ZOR_LAUNCHER_.lock")));
     child.Signal(number);
     EXPECT_TRUE(child.WaitForLine("exit"));
@@ -75,9 +75,9 @@ TEST(LauncherProcessTest, ASecondLauncherNeverStartsItsUi) {
     std::map<std::string, std::string> environment = {{"XDG_RUNTIME_DIR", folder.Join(runtime)},
                                                       {"TMPDIR", folder.Join("tmp")}};
     ChildProcess first = folder.Start({}, false, environment);
-    ASSERT_TRUE(first.WaitForLine("host "));
+    ASSERT_TRUE(first.WaitForLine("ready "));
     ChildProcess second = folder.Start({"set_language", "de"}, false, environment);
-    ASSERT_FALSE(second.WaitForLine("host "));  // the output ended without it
+    ASSERT_FALSE(second.WaitForLine("ready "));  // the output ended without it
     EXPECT_EQ(second.Wait(), 0);
     first.Signal(SIGTERM);
     EXPECT_EQ(first.Wait(), 0);

@@ -1,4 +1,4 @@
-// The real launcher with its headless host against a content server in this process: a fresh
+// The real launcher, its windows headless, against a content server in this process: a fresh
 // install, an update by patches, and kills at random points of that update, each run ending
 // with the fake game started from the game folder.
 

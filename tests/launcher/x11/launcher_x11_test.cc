@@ -37,13 +37,20 @@ std::string InstallGame(const TempDir& dir) {
 TEST_F(LauncherX11Test, ASecondLauncherShowsTheFirstAndExits) {
   LauncherFolder folder;
   ChildProcess first = folder.Start({}, true);
-  ASSERT_TRUE(first.WaitForLine("host "));
+  ASSERT_TRUE(first.WaitForLine("ready "));
   ChildProcess second = folder.Start({}, true);
   EXPECT_EQ(second.Wait(), 0);
   for (const std::string& line : second.lines())
-    EXPECT_EQ(line.find("host "), std::string::npos) << line;
-  // The first launcher's window was hidden, so it was told to show itself.
-  EXPECT_TRUE(first.WaitForLine("message 2026 0 0"));
+    EXPECT_EQ(line.find("ready "), std::string::npos) << line;
+  // The first launcher's window, shown from its start, is still shown.
+  HWND window = nullptr;
+  for (HWND top = GetWindow(GetDesktopWindow(), GW_CHILD); top && !window;
+       top = GetWindow(top, GW_HWNDNEXT)) {
+    if (GetPropW(top, L"_ZOR_LAUNCHER_") == reinterpret_cast<HANDLE>(top))
+      window = top;
+  }
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(IsWindowVisible(window));
   first.Signal(SIGTERM);
   EXPECT_TRUE(first.WaitForLine("exit"));
   EXPECT_EQ(first.Wait(), 0);
@@ -52,7 +59,7 @@ TEST_F(LauncherX11Test, ASecondLauncherShowsTheFirstAndExits) {
 TEST_F(LauncherX11Test, TheGameGreetsTheLauncherAndAsksItsQuestions) {
   LauncherFolder folder;
   ChildProcess launcher = folder.Start({}, true);
-  ASSERT_TRUE(launcher.WaitForLine("host "));
+  ASSERT_TRUE(launcher.WaitForLine("ready "));
   std::string game_folder = InstallGame(folder.dir());
   std::map<std::string, std::string> environment = folder.Environment(true);
   environment["FAKE_GAME_QUERIES"] = "2526,2528,2530,2532";

@@ -1,9 +1,9 @@
 // The main window's registration: the target of PostToMainWindow and the mark by which a second
 // launcher finds the first.
 
+#include "windows/main_form_mark.h"
 #include "base/thread_check.h"
 #include "base/thread_registry.h"
-#include "launcher/app/single_instance.h"
 #include "launcher/data/launcher_data.h"
 #include "platform/win32/top_level_window_api.h"
 
@@ -11,10 +11,10 @@ void LauncherData::SetMainWindow(HWND window) {
   DCHECK_CURRENTLY_ON(kThreadUI);
   if (!window) {
     if (main_window)
-      RemovePropW(main_window, kSingleInstanceName);
+      RemovePropW(main_window, kMainWindowMark);
     main_window = nullptr;
     return;
   }
   main_window = window;
-  SetPropW(window, kSingleInstanceName, reinterpret_cast<HANDLE>(window));
+  SetPropW(window, kMainWindowMark, reinterpret_cast<HANDLE>(window));
 }

@@ -1,0 +1,75 @@
+#include "windows/main_form.h"
+
+#include "browser/cef_control_base.h"
+#include "launcher/data/launcher_data.h"
+#include "ui/controls/button.h"
+#include "ui/controls/label.h"
+#include "ui/controls/list_box.h"
+#include "ui/controls/tab_box.h"
+#include "ui/framework/event_args.h"
+#include "ui/framework/hbox.h"
+#include "windows/cef_dummy_control.h"
+#include "windows/window_names.h"
+
+MainForm::MainForm() = default;
+
+MainForm::~MainForm() = default;
+
+std::wstring MainForm::GetWindowClassName() const {
+  return launcher_windows::kMainWindowClass;
+}
+
+std::wstring MainForm::GetSkinFolder() {
+  return L"main";
+}
+
+std::wstring MainForm::GetSkinFile() {
+  return L"skin.xml";
+}
+
+void MainForm::InitWindow() {
+  // The program icon has no counterpart on this platform yet; the window goes without one.
+  if (auto* root = dynamic_cast<ui::Box*>(GetRoot()))
+    root->AttachBubbledEvent(ui::kEventClick,
+                             ToWeakCallback([this](ui::EventArgs* args) { return OnClick(args); }));
+  close_button = dynamic_cast<ui::Button*>(FindControlByName(L"btn_close"));
+  if (close_button)
+    close_button->AttachEvent(ui::kEventClick, ToWeakCallback([this](ui::EventArgs* args) {
+                                return OnCloseButtonClick(args);
+                              }));
+  InitTitles();
+  InitBannersAndNews();
+  InitGameArea();
+  InitPreDlcTab();
+  poster_frame = dynamic_cast<ui::Box*>(FindControlByName(L"poster_frame"));
+  InitWebView();
+  jump_links = dynamic_cast<ui::HBox*>(FindControlByName(L"jump_links"));
+  LauncherData::GetInstance().SetMainWindow(GetHWND());
+}
+
+ui::Control* MainForm::CreateControl(const std::wstring& class_name) {
+  if (class_name != L"CefControl")
+    return nullptr;
+  // The engine never starts yet (its manager reports it not initialised), so every web view of
+  // the skin is the stand-in.
+  return new MainComponents::CefDummyControl;
+}
+
+void MainForm::InitTitles() {
+  title_label = dynamic_cast<ui::Label*>(FindControlByName(L"wnd_title"));
+  version_label = dynamic_cast<ui::Label*>(FindControlByName(L"text_version"));
+  title_main_label = dynamic_cast<ui::Label*>(FindControlByName(L"text_title_main"));
+  title_sub_label = dynamic_cast<ui::Label*>(FindControlByName(L"text_title_sub"));
+  RefreshTitles();
+}
+
+// Both lists stay empty in this system, so only the containers are looked up.
+void MainForm::InitBannersAndNews() {
+  scroll_pages = dynamic_cast<ui::ListBox*>(FindControlByName(L"scroll_pages"));
+  dot_list = dynamic_cast<ui::ListBox*>(FindControlByName(L"dot_list"));
+  scroll_left_button = dynamic_cast<ui::Button*>(FindControlByName(L"btn_scroll_left"));
+  scroll_right_button = dynamic_cast<ui::Button*>(FindControlByName(L"btn_scroll_right"));
+  scroll_index = -1;
+  tab_labels = dynamic_cast<ui::ListBox*>(FindControlByName(L"tab_labels"));
+  tab_pages = dynamic_cast<ui::TabBox*>(FindControlByName(L"tab_pages"));
+}

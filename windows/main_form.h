@@ -1,0 +1,116 @@
+#pragma once
+
+// The launcher's one main window: the game title and version, the announcement web view, the
+// asset and pre-download panels with the game button, and the closing road. It is also the one
+// receiver of the application messages: the update flow, the download manager, the dialogs and
+// the game report to the UI only through it. Made with new by the UI thread's start-up, it lives
+// until the program ends and deletes itself once its system window is gone. UI thread.
+
+#include <atomic>
+#include <string>
+
+#include "platform/win32/window_api.h"
+#include "ui/framework/window_impl_base.h"
+
+namespace tov_comp {
+class CefControlBase;
+}
+namespace ui {
+class Box;
+class Control;
+class HBox;
+class ListBox;
+class TabBox;
+template <typename Base>
+class ButtonTemplate;
+template <typename Base>
+class LabelTemplate;
+using Button = ButtonTemplate<Control>;
+using Label = LabelTemplate<Control>;
+}  // namespace ui
+
+class MainForm : public ui::WindowImplBase {
+ public:
+  MainForm();
+  ~MainForm() override;
+
+  std::wstring GetWindowClassName() const override;
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+  void InitWindow() override;
+  // Only "CefControl" makes a control: a web view, or its stand-in without the engine.
+  ui::Control* CreateControl(const std::wstring& class_name) override;
+  LRESULT OnClose(UINT message, WPARAM wparam, LPARAM lparam, bool& handled) override;
+  LRESULT OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam, bool& handled) override;
+  std::wstring GetSkinFolder() override;
+  std::wstring GetSkinFile() override;
+
+  void RefreshTitles();
+  void LoadWebViewUrl();
+  // page 0..3 selects it, any other keeps the current one; then the page is refreshed.
+  void SetPreDlcPage(int page, LPARAM value);
+  void ApplyPendingLanguage();
+  void ShowCheckProgress(WPARAM counts, LPARAM percent);
+  // The game button follows the launcher's data. Until the game button is built it only keeps
+  // the automatic game check that follows the launcher check.
+  void UpdateGameButton();
+
+  // The close decision: hide or exit as the player chose, asking first when a flow runs.
+  void ConfirmClose();
+  void ChooseCloseAction();
+
+ private:
+  // Each returns false for a message that is not an application message of the window.
+  bool HandleApplicationMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  bool HandleGameMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  bool HandleProgressMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  void OnShowMainWindow(WPARAM what, LPARAM enter_game);
+  void OnHideToTray();
+  void OnExitLauncher();
+  void OnRefreshUi();
+  void OnReloadContent();
+  void OnReloadPages();
+  void OnGameWindowHello(LPARAM window);
+  void OnDownloadPaused(LPARAM paused);
+
+  bool OnClick(ui::EventArgs* args);
+  bool OnCloseButtonClick(ui::EventArgs* args);
+  void OnSettingsClosed(int result, bool could_update_before);
+  void OnConfirmCloseResult(int result);
+  void OnCloseOptionChosen(int choice);
+
+  void InitTitles();
+  void InitBannersAndNews();
+  void InitGameArea();
+  void InitPreDlcTab();
+  void InitWebView();
+  void OnWebViewLoadEnd(int http_status);
+  bool OnWebViewPopup(const std::wstring& target_url);
+  void StartAutomaticGameCheck();
+  void ReleaseControls();
+
+  ui::Button* close_button = nullptr;
+  ui::Label* title_label = nullptr;
+  ui::Label* version_label = nullptr;
+  ui::Label* title_main_label = nullptr;
+  ui::Label* title_sub_label = nullptr;
+  ui::ListBox* scroll_pages = nullptr;
+  ui::ListBox* dot_list = nullptr;
+  int scroll_index = -1;
+  std::atomic<int> scroll_hold_ticks{0};
+  ui::Button* scroll_left_button = nullptr;
+  ui::Button* scroll_right_button = nullptr;
+  ui::ListBox* tab_labels = nullptr;
+  ui::TabBox* tab_pages = nullptr;
+  ui::TabBox* asset_tabs = nullptr;
+  ui::Button* game_button = nullptr;
+  std::wstring paused_text_id;
+  ui::Box* poster_frame = nullptr;
+  tov_comp::CefControlBase* web_view = nullptr;
+  tov_comp::CefControlBase* web_view_debug = nullptr;
+  ui::TabBox* predlc_tabs = nullptr;
+  ui::HBox* jump_links = nullptr;
+
+  // The launcher check ends once per run; the game check follows it once.
+  bool automatic_game_check_started_ = false;
+  bool closing_ = false;
+};

@@ -1,0 +1,22 @@
+// The settings button: the settings window opens over the main window, and a confirmed window
+// that made an automatic update possible starts it at once.
+
+#include "ui/framework/control.h"
+#include "ui/framework/event_args.h"
+#include "windows/main_form.h"
+#include "windows/main_form_flow.h"
+
+bool MainForm::OnClick(ui::EventArgs* args) {
+  if (!args || !args->Sender || args->Sender->GetName() != L"btn_settings")
+    return true;
+  // The settings window is not built yet. Once it is, it opens here over this window, noting
+  // AutomaticUpdateAllowed () now, and reports its result to OnSettingsClosed with that note.
+  return true;
+}
+
+void MainForm::OnSettingsClosed(int result, bool could_update_before) {
+  if (result == 0 || could_update_before)
+    return;
+  if (launcher_windows::AutomaticUpdateAllowed())
+    UpdateGameButton();
+}

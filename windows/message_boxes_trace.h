@@ -1,0 +1,17 @@
+#pragma once
+
+// The lines printed, when LAUNCHER_TRACE_MESSAGES is 1, for every box answered (from the script
+// or by the player), one line each on standard output, flushed at once:
+//   msgbox <title> | <content> | <detail> -> <answer>
+//   options <content> -> <choice>
+// Each text is its language id, or its plain text when it has no id. Any thread.
+
+#include "launcher/data/message_box_request.h"
+
+namespace launcher_windows {
+
+bool MessageTraceEnabled();
+void TraceMessageBox(const MsgBoxDetailRequest& request, int answer);
+void TraceOptionsBox(const OptionsBoxRequest& request, int choice);
+
+}  // namespace launcher_windows
