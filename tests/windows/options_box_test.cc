@@ -90,6 +90,8 @@ TEST_F(OptionsBoxTest, OkAndTheSystemCloseAnswerTheChosenIndexAndEscAnswersNothi
     DeliverCloseRequest(box->GetHWND());
     PumpMessages();
   };
+  // Clicking an option focuses it; the player then comes back to OK.
+  auto focus_ok = [](ui::Window* box) { box->FindControlByName(L"btn_ok")->SetFocus(); };
   auto key = [](int virtual_key) {
     return [virtual_key](ui::Window* box) { Key(box, virtual_key); };
   };
@@ -101,7 +103,7 @@ TEST_F(OptionsBoxTest, OkAndTheSystemCloseAnswerTheChosenIndexAndEscAnswersNothi
   } cases[] = {
       {"OK without a choice", {click_ok}, {0}},
       {"the second, then OK", {click_option(1), click_ok}, {1}},
-      {"the second, then Return on OK", {click_option(1), key(VK_RETURN)}, {1}},
+      {"the second, then Return on OK", {click_option(1), focus_ok, key(VK_RETURN)}, {1}},
       {"the second and back, then OK", {click_option(1), click_option(0), click_ok}, {0}},
       {"the second, then the system close", {click_option(1), system_close}, {1}},
       {"OK twice while it fades", {click_ok, click_ok}, {0}},
