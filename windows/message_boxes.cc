@@ -9,6 +9,7 @@
 #include "launcher/data/launcher_data.h"
 #include "launcher/data/message_box_request.h"
 #include "platform/win32/window_api.h"
+#include "ui/core/global_manager.h"
 #include "ui/framework/window.h"
 #include "windows/message_boxes_answer.h"
 #include "windows/message_boxes_script.h"
@@ -30,6 +31,17 @@ ChosenText Choose(const std::wstring& id, const std::wstring& text) {
   return id.empty() ? ChosenText{text, false} : ChosenText{id, true};
 }
 
+// The request's window, or the main window for none. A window that went away after the request
+// was posted is not touched: it is no longer among the framework's windows.
+HWND OwnerOf(const MsgBoxDetailRequest& request) {
+  if (!request.owner)
+    return LauncherData::GetInstance().main_window;
+  const std::vector<ui::Window*>& windows = ui::GlobalManager::GetWindows();
+  if (std::find(windows.begin(), windows.end(), request.owner) == windows.end())
+    return nullptr;
+  return request.owner->GetHWND();
+}
+
 // Shows every box the core asks for, as a window or from the answer script. UI thread.
 class BoxPresenter : public MessageBoxPresenter {
  public:
@@ -42,7 +54,7 @@ class BoxPresenter : public MessageBoxPresenter {
       AnswerFromScript(script_->NextMessageBoxAnswer(), std::move(answer));
       return true;
     }
-    HWND owner = request.owner ? request.owner->GetHWND() : LauncherData::GetInstance().main_window;
+    HWND owner = OwnerOf(request);
     if (!owner || !IsWindow(owner))
       return false;
     auto* box = new MsgBox;

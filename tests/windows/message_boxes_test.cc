@@ -165,6 +165,28 @@ TEST_F(MessageBoxesTest, WithoutALiveMainWindowNoBoxOpens) {
   }
 }
 
+TEST_F(MessageBoxesTest, AnOwnerGoneBeforeTheBoxOpensGetsNoBoxAndTheAskerHearsNo) {
+  Start();
+  test::NotingWindow* owner = nullptr;
+  OnUi([&] {
+    owner = new test::NotingWindow;
+    ASSERT_NE(owner->Make({300, 200, 1000, 800}), nullptr);
+  });
+  MsgBoxDetailRequest request;
+  request.owner = owner;
+  request.content_text = L"The folder is not writable.";
+  request.yes_id = L"STRING_CONFIRM";
+  request.callback = Recorder();
+  // The owner closes while the request is on its way to the UI thread.
+  OnUi([&] {
+    PostMessageBoxRequest(std::move(request));
+    DestroyWindow(owner->GetHWND());
+    delete owner;
+  });
+  OnUi([] { EXPECT_TRUE(Windows().empty()); });
+  OnUi([&] { EXPECT_EQ(answers_, Answers(0)); });
+}
+
 TEST_F(MessageBoxesTest, TheScriptAnswersInOrderThenNoWithoutAnyWindow) {
   TempDir dir;
   dir.WriteFile("answers.txt", "yes\n0\n\n1\r\n1\n");
