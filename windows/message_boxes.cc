@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "base/thread_check.h"
+#include "base/thread_registry.h"
 #include "launcher/data/app_messages.h"
 #include "launcher/data/launcher_data.h"
 #include "launcher/data/message_box_request.h"
@@ -150,6 +152,7 @@ std::unique_ptr<BoxPresenter>& Presenter() {
 }  // namespace
 
 void StartMessageBoxes() {
+  DCHECK_CURRENTLY_ON(kThreadUI);
   StopMessageBoxes();
   Presenter() =
       std::make_unique<BoxPresenter>(MessageBoxScript::FromEnvironment(), MessageTraceEnabled());
@@ -157,6 +160,7 @@ void StartMessageBoxes() {
 }
 
 void StopMessageBoxes() {
+  DCHECK_CURRENTLY_ON(kThreadUI);
   if (!Presenter())
     return;
   SetMessageBoxPresenter(nullptr);
