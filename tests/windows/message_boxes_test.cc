@@ -15,6 +15,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/windows/message_box_fixture.h"
 #include "ui/controls/label.h"
+#include "windows/message_boxes_script.h"
 
 namespace {
 
@@ -225,6 +226,29 @@ TEST_F(MessageBoxesTest, TheScriptAnswersInOrderThenNoWithoutAnyWindow) {
             "options STRING_SHUT_OPTION_NOTICE -> 1\n"
             "msgbox STRING_UPDATE_NOTICE | D |  -> 0\n"
             "options STRING_SHUT_OPTION_NOTICE -> 0\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MessageBoxScriptTest, EachLineAnswersOneBoxAndAnOptionsBoxTakesOnlyAnIndexItHas) {
+  launcher_windows::MessageBoxScript script(
+      "yes\r\n1\nYES\n\n no\n1\n2\nabc\n99999999999999999999999\n-1\n0\n");
+  EXPECT_EQ(script.NextMessageBoxAnswer(), 1);  // "yes"
+  EXPECT_EQ(script.NextMessageBoxAnswer(), 1);  // "1"
+  EXPECT_EQ(script.NextMessageBoxAnswer(), 0);  // "YES": only the exact words say yes
+  EXPECT_EQ(script.NextMessageBoxAnswer(), 0);  // " no"
+  // Two options, the second selected at first.
+  EXPECT_EQ(script.NextOptionsBoxAnswer(1, 2), 1);  // "1"
+  EXPECT_EQ(script.NextOptionsBoxAnswer(1, 2), 1);  // "2": no third option
+  EXPECT_EQ(script.NextOptionsBoxAnswer(1, 2), 1);  // "abc"
+  EXPECT_EQ(script.NextOptionsBoxAnswer(1, 2), 1);  // too large for any index
+  EXPECT_EQ(script.NextOptionsBoxAnswer(1, 2), 1);  // "-1"
+  EXPECT_EQ(script.NextOptionsBoxAnswer(1, 2), 0);  // "0"
+  // Used up.
+  EXPECT_EQ(script.NextMessageBoxAnswer(), 0);
+  EXPECT_EQ(script.NextOptionsBoxAnswer(1, 2), 1);
 }
 
 }  // namespace
