@@ -44,6 +44,22 @@ HWND OwnerOf(const MsgBoxDetailRequest& request) {
   return request.owner->GetHWND();
 }
 
+// A box with the request's texts; the buttons are ids when either of them has one.
+MsgBox* NewMsgBox(const MsgBoxDetailRequest& request) {
+  auto* box = new MsgBox;
+  ChosenText title = Choose(request.title_id, request.title_text);
+  ChosenText content = Choose(request.content_id, request.content_text);
+  ChosenText detail = Choose(request.detail_id, request.detail_text);
+  box->SetTitle(title.text, title.is_id);
+  box->SetContent(content.text, content.is_id);
+  box->SetDetail(detail.text, detail.is_id);
+  if (!request.no_id.empty() || !request.yes_id.empty())
+    box->SetButtons(request.no_id, request.yes_id, true);
+  else
+    box->SetButtons(request.no_text, request.yes_text, false);
+  return box;
+}
+
 // Shows every box the core asks for, as a window or from the answer script. UI thread.
 class BoxPresenter : public MessageBoxPresenter {
  public:
@@ -59,17 +75,7 @@ class BoxPresenter : public MessageBoxPresenter {
     HWND owner = OwnerOf(request);
     if (!owner || !IsWindow(owner))
       return false;
-    auto* box = new MsgBox;
-    ChosenText title = Choose(request.title_id, request.title_text);
-    ChosenText content = Choose(request.content_id, request.content_text);
-    ChosenText detail = Choose(request.detail_id, request.detail_text);
-    box->SetTitle(title.text, title.is_id);
-    box->SetContent(content.text, content.is_id);
-    box->SetDetail(detail.text, detail.is_id);
-    if (!request.no_id.empty() || !request.yes_id.empty())
-      box->SetButtons(request.no_id, request.yes_id, true);
-    else
-      box->SetButtons(request.no_text, request.yes_text, false);
+    MsgBox* box = NewMsgBox(request);
     return Opened(box, box->ShowModalFor(owner, std::move(answer), request.swap));
   }
 
