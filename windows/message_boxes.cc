@@ -5,10 +5,13 @@
 #include <optional>
 #include <vector>
 
+#include "base/thread_check.h"
+#include "base/thread_registry.h"
 #include "launcher/data/app_messages.h"
 #include "launcher/data/launcher_data.h"
 #include "launcher/data/message_box_request.h"
 #include "platform/win32/window_api.h"
+#include "ui/core/global_manager.h"
 #include "ui/framework/window.h"
 #include "windows/message_boxes_answer.h"
 #include "windows/message_boxes_script.h"
@@ -30,6 +33,33 @@ ChosenText Choose(const std::wstring& id, const std::wstring& text) {
   return id.empty() ? ChosenText{text, false} : ChosenText{id, true};
 }
 
+// The request's window, or the main window for none. A window that went away after the request
+// was posted is not touched: it is no longer among the framework's windows.
+HWND OwnerOf(const MsgBoxDetailRequest& request) {
+  if (!request.owner)
+    return LauncherData::GetInstance().main_window;
+  const std::vector<ui::Window*>& windows = ui::GlobalManager::GetWindows();
+  if (std::find(windows.begin(), windows.end(), request.owner) == windows.end())
+    return nullptr;
+  return request.owner->GetHWND();
+}
+
+// A box with the request's texts; the buttons are ids when either of them has one.
+MsgBox* NewMsgBox(const MsgBoxDetailRequest& request) {
+  auto* box = new MsgBox;
+  ChosenText title = Choose(request.title_id, request.title_text);
+  ChosenText content = Choose(request.content_id, request.content_text);
+  ChosenText detail = Choose(request.detail_id, request.detail_text);
+  box->SetTitle(title.text, title.is_id);
+  box->SetContent(content.text, content.is_id);
+  box->SetDetail(detail.text, detail.is_id);
+  if (!request.no_id.empty() || !request.yes_id.empty())
+    box->SetButtons(request.no_id, request.yes_id, true);
+  else
+    box->SetButtons(request.no_text, request.yes_text, false);
+  return box;
+}
+
 // Shows every box the core asks for, as a window or from the answer script. UI thread.
 class BoxPresenter : public MessageBoxPresenter {
  public:
@@ -42,20 +72,10 @@ class BoxPresenter : public MessageBoxPresenter {
       AnswerFromScript(script_->NextMessageBoxAnswer(), std::move(answer));
       return true;
     }
-    HWND owner = request.owner ? request.owner->GetHWND() : LauncherData::GetInstance().main_window;
+    HWND owner = OwnerOf(request);
     if (!owner || !IsWindow(owner))
       return false;
-    auto* box = new MsgBox;
-    ChosenText title = Choose(request.title_id, request.title_text);
-    ChosenText content = Choose(request.content_id, request.content_text);
-    ChosenText detail = Choose(request.detail_id, request.detail_text);
-    box->SetTitle(title.text, title.is_id);
-    box->SetContent(content.text, content.is_id);
-    box->SetDetail(detail.text, detail.is_id);
-    if (!request.no_id.empty() || !request.yes_id.empty())
-      box->SetButtons(request.no_id, request.yes_id, true);
-    else
-      box->SetButtons(request.no_text, request.yes_text, false);
+    MsgBox* box = NewMsgBox(request);
     return Opened(box, box->ShowModalFor(owner, std::move(answer), request.swap));
   }
 
@@ -138,6 +158,7 @@ std::unique_ptr<BoxPresenter>& Presenter() {
 }  // namespace
 
 void StartMessageBoxes() {
+  DCHECK_CURRENTLY_ON(kThreadUI);
   StopMessageBoxes();
   Presenter() =
       std::make_unique<BoxPresenter>(MessageBoxScript::FromEnvironment(), MessageTraceEnabled());
@@ -145,6 +166,7 @@ void StartMessageBoxes() {
 }
 
 void StopMessageBoxes() {
+  DCHECK_CURRENTLY_ON(kThreadUI);
   if (!Presenter())
     return;
   SetMessageBoxPresenter(nullptr);

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "base/thread_check.h"
+#include "base/thread_registry.h"
 #include "launcher/data/app_messages.h"
 #include "launcher/data/launcher_data.h"
 #include "platform/win32/input_api.h"
@@ -61,6 +63,7 @@ void MsgBox::SetButtons(const std::wstring& no_text, const std::wstring& yes_tex
 }
 
 bool MsgBox::ShowModalFor(HWND owner, ResultCallback callback, bool swap) {
+  DCHECK_CURRENTLY_ON(kThreadUI);
   std::weak_ptr<tbase::WeakFlag> alive = GetWeakFlag();
   if (!Create(owner, L"MsgBox", kBoxStyle, 0, true, RECT{0, 0, 0, 0})) {
     // A refused skin has deleted the box already; any other failure has not.

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <memory>
 
+#include "base/thread_check.h"
+#include "base/thread_registry.h"
 #include "platform/win32/input_api.h"
 #include "platform/win32/window_geometry_api.h"
 #include "ui/controls/button.h"
@@ -47,6 +49,7 @@ void OptionsBox::SetOkText(const std::wstring& text, bool is_id) {
 }
 
 bool OptionsBox::ShowModalFor(HWND owner, ResultCallback callback) {
+  DCHECK_CURRENTLY_ON(kThreadUI);
   std::weak_ptr<tbase::WeakFlag> alive = GetWeakFlag();
   if (!Create(owner, L"OptionsBox", kBoxStyle, 0, true, RECT{0, 0, 0, 0})) {
     // A refused skin has deleted the box already; any other failure has not.
