@@ -13,6 +13,7 @@
 #include "platform/win32/window_api.h"
 #include "ui/core/global_manager.h"
 #include "ui/framework/window.h"
+#include "windows/main_form_trace.h"
 #include "windows/message_boxes_answer.h"
 #include "windows/message_boxes_script.h"
 #include "windows/message_boxes_trace.h"
@@ -161,7 +162,7 @@ void StartMessageBoxes() {
   DCHECK_CURRENTLY_ON(kThreadUI);
   StopMessageBoxes();
   Presenter() =
-      std::make_unique<BoxPresenter>(MessageBoxScript::FromEnvironment(), MessageTraceEnabled());
+      std::make_unique<BoxPresenter>(MessageBoxScript::FromEnvironment(), MessageTraceOn());
   SetMessageBoxPresenter(Presenter().get());
 }
 

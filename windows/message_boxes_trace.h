@@ -1,7 +1,7 @@
 #pragma once
 
 // The lines printed, when LAUNCHER_TRACE_MESSAGES is 1, for every box answered (from the script
-// or by the player), one line each on standard output, flushed at once:
+// or by the player), one line each on standard output, flushed at once (see main_form_trace.h):
 //   msgbox <title> | <content> | <detail> -> <answer>
 //   options <content> -> <choice>
 // Each text is its language id, or its plain text when it has no id. Any thread.
@@ -10,7 +10,6 @@
 
 namespace launcher_windows {
 
-bool MessageTraceEnabled();
 void TraceMessageBox(const MsgBoxDetailRequest& request, int answer);
 void TraceOptionsBox(const OptionsBoxRequest& request, int choice);
 
