@@ -8,8 +8,6 @@
 #include "platform/win32/window_api.h"
 #include "platform/win32/window_style_api.h"
 
-constexpr UINT WM_GETTEXT = 0x000D;
-constexpr UINT WM_GETTEXTLENGTH = 0x000E;
 constexpr UINT WM_HSCROLL = 0x0114;
 constexpr UINT WM_VSCROLL = 0x0115;
 constexpr UINT WM_CUT = 0x0300;

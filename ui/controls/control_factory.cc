@@ -11,6 +11,7 @@
 #include "ui/controls/list_container_element.h"
 #include "ui/controls/option.h"
 #include "ui/controls/progress.h"
+#include "ui/controls/rich_edit.h"
 #include "ui/controls/scroll_bar.h"
 #include "ui/controls/tab_box.h"
 #include "ui/framework/hlayout.h"
@@ -47,6 +48,7 @@ const std::map<std::wstring, Maker>& Makers() {
       {L"VListBox", [] { return new ListBox(new VLayout); }},
       {L"TileListBox", [] { return new ListBox(new TileLayout); }},
       {L"ListContainerElement", [] { return new ListContainerElement; }},
+      {L"RichEdit", [] { return new RichEdit; }},
   };
   return *makers;
 }
