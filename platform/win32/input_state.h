@@ -8,7 +8,12 @@
 
 // A key or mouse button went down or up (virtual key); the generic Shift, Control and Alt keys
 // follow their left and right keys, and Caps Lock, Num Lock and Scroll Lock toggle on a press.
+// A mouse button's change counts at once; a key's counts for GetKeyState only when its message is
+// taken from the queue (RecordTakenKeyMessage), as on Windows.
 void RecordKey(int virtual_key, bool down);
+void RecordDeliveredKey(int virtual_key, bool down);
+void RecordTakenKeyMessage(UINT message, WPARAM wparam);
+// As of the last input delivered.
 bool IsKeyDown(int virtual_key);
 // MK_ flags of the buttons and of Shift and Control now.
 WPARAM MouseKeyFlags();

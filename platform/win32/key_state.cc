@@ -8,8 +8,11 @@ namespace {
 constexpr BYTE kDown = 0x80;
 constexpr BYTE kToggled = 0x01;
 
-// As of the last input delivered to this thread.
+// As of the last input message this thread took from its queue (what GetKeyState answers), and
+// as of the last input delivered to it (what the next input's flags are made from). A burst of
+// keys read from the display at once must not show its later keys to the handlers of its first.
 thread_local std::array<BYTE, 256> thread_keys{};
+thread_local std::array<BYTE, 256> delivered_keys{};
 // As now, for every thread.
 std::array<std::atomic<BYTE>, 256> async_keys{};
 
@@ -34,13 +37,28 @@ int GenericKey(int virtual_key) {
   }
 }
 
-void SetKey(int virtual_key, bool down) {
-  BYTE state = thread_keys[virtual_key];
+BYTE Changed(BYTE state, int virtual_key, bool down) {
   if (down && !(state & kDown) && IsToggleKey(virtual_key))
     state ^= kToggled;
-  state = down ? (state | kDown) : (state & ~kDown);
-  thread_keys[virtual_key] = state;
+  return down ? (state | kDown) : (state & ~kDown);
+}
+
+void SetDeliveredKey(int virtual_key, bool down) {
+  BYTE state = Changed(delivered_keys[virtual_key], virtual_key, down);
+  delivered_keys[virtual_key] = state;
   async_keys[virtual_key] = state;
+}
+
+void SetTakenKey(int virtual_key, bool down) {
+  thread_keys[virtual_key] = Changed(thread_keys[virtual_key], virtual_key, down);
+}
+
+// Applies one key change, and that of the generic key it stands for, to one state.
+void ApplyKey(void (*set)(int, bool), int virtual_key, bool down) {
+  set(virtual_key, down);
+  int generic = GenericKey(virtual_key);
+  if (generic)
+    set(generic, down);
 }
 
 bool ValidKey(int virtual_key) {
@@ -57,14 +75,26 @@ short AsShort(BYTE state) {
 void RecordKey(int virtual_key, bool down) {
   if (!ValidKey(virtual_key))
     return;
-  SetKey(virtual_key, down);
-  int generic = GenericKey(virtual_key);
-  if (generic)
-    SetKey(generic, down);
+  ApplyKey(SetDeliveredKey, virtual_key, down);
+  ApplyKey(SetTakenKey, virtual_key, down);
+}
+
+void RecordDeliveredKey(int virtual_key, bool down) {
+  if (ValidKey(virtual_key))
+    ApplyKey(SetDeliveredKey, virtual_key, down);
+}
+
+void RecordTakenKeyMessage(UINT message, WPARAM wparam) {
+  bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+  if (!down && message != WM_KEYUP && message != WM_SYSKEYUP)
+    return;
+  auto virtual_key = static_cast<int>(wparam);
+  if (ValidKey(virtual_key))
+    ApplyKey(SetTakenKey, virtual_key, down);
 }
 
 bool IsKeyDown(int virtual_key) {
-  return ValidKey(virtual_key) && (thread_keys[virtual_key] & kDown);
+  return ValidKey(virtual_key) && (delivered_keys[virtual_key] & kDown);
 }
 
 WPARAM MouseKeyFlags() {

@@ -10,6 +10,7 @@
 #include "platform/win32/clock.h"
 #include "platform/win32/descriptor_wait.h"
 #include "platform/win32/error_codes.h"
+#include "platform/win32/input_state.h"
 #include "platform/win32/sync_api.h"
 #include "platform/win32/waitable_object.h"
 #include "platform/win32/window_state.h"
@@ -197,8 +198,10 @@ bool MessageQueue::TakePosted(MSG* message,
       continue;
     }
     *message = *it;
-    if (remove)
+    if (remove) {
       posted_.erase(it);
+      RecordTakenKeyMessage(message->message, message->wParam);
+    }
     return true;
   }
   return false;

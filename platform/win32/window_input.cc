@@ -247,7 +247,7 @@ void DeliverKeyInput(HWND window, const KeyInput& input) {
     return;
   bool was_down = IsKeyDown(input.virtual_key);
   bool alt_before = IsKeyDown(VK_MENU);
-  RecordKey(input.virtual_key, input.down);
+  RecordDeliveredKey(input.virtual_key, input.down);
   bool alt = alt_before || IsKeyDown(VK_MENU);
   bool system = !IsKeyDown(VK_CONTROL) && (alt || input.virtual_key == kF10);
   UINT message =

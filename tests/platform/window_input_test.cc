@@ -228,11 +228,16 @@ TEST_F(WindowInputTest, KeysPackTheirParameterAndKeepTheKeyState) {
   Pump();
   Seen().clear();
   DeliverKeyInput(window, {VK_RETURN, true, false, 0x1C, false});
+  // The asynchronous state changes at once; the thread's when its message is taken.
+  EXPECT_LT(GetAsyncKeyState(VK_RETURN), 0);
+  EXPECT_EQ(GetKeyState(VK_RETURN), 0);
+  Pump();
   EXPECT_LT(GetKeyState(VK_RETURN), 0);
   DeliverKeyInput(window, {VK_RETURN, true, true, 0x1C, false});
   DeliverKeyInput(window, {VK_RETURN, false, false, 0x1C, false});
-  EXPECT_EQ(GetKeyState(VK_RETURN), 0);
+  EXPECT_EQ(GetAsyncKeyState(VK_RETURN), 0);
   Pump();
+  EXPECT_EQ(GetKeyState(VK_RETURN), 0);
   ASSERT_EQ(Seen().size(), 3u);
   EXPECT_EQ(Seen()[0].message, WM_KEYDOWN);
   EXPECT_EQ(Seen()[0].wparam, static_cast<WPARAM>(VK_RETURN));
@@ -243,7 +248,7 @@ TEST_F(WindowInputTest, KeysPackTheirParameterAndKeepTheKeyState) {
 
   Seen().clear();
   DeliverKeyInput(window, {VK_LMENU, true, false, 0x38, false});
-  EXPECT_LT(GetKeyState(VK_MENU), 0);
+  EXPECT_LT(GetAsyncKeyState(VK_MENU), 0);
   DeliverKeyInput(window, {VK_F1 + 3, true, false, 0x3E, false});
   DeliverKeyInput(window, {VK_F1 + 3, false, false, 0x3E, false});
   DeliverKeyInput(window, {VK_LMENU, false, false, 0x38, false});
@@ -255,11 +260,14 @@ TEST_F(WindowInputTest, KeysPackTheirParameterAndKeepTheKeyState) {
 
   DeliverKeyInput(window, {VK_CAPITAL, true, false, 0x3A, false});
   DeliverKeyInput(window, {VK_CAPITAL, false, false, 0x3A, false});
+  Pump();
   EXPECT_EQ(GetKeyState(VK_CAPITAL), 1);
   EXPECT_EQ(GetAsyncKeyState(VK_CAPITAL), 1);
   DeliverKeyInput(window, {VK_CAPITAL, true, false, 0x3A, false});
+  Pump();
   EXPECT_EQ(GetKeyState(VK_CAPITAL), static_cast<short>(0x8000));
   DeliverKeyInput(window, {VK_CAPITAL, false, false, 0x3A, false});
+  Pump();
 
   DeliverMouseInput(window, Press({150, 150}, MouseButton::kRight));
   EXPECT_LT(GetKeyState(VK_RBUTTON), 0);
@@ -268,6 +276,31 @@ TEST_F(WindowInputTest, KeysPackTheirParameterAndKeepTheKeyState) {
   EXPECT_GE(GetKeyState(VK_RBUTTON), 0);
   EXPECT_EQ(GetKeyState(-1), 0);
   EXPECT_EQ(GetKeyState(4096), 0);
+}
+
+// Keys read from the display in one go: the handler of the letter still sees Control held.
+TEST_F(WindowInputTest, AKeyHandlerSeesTheKeyStateOfItsOwnMessage) {
+  HWND window = Make(WS_POPUP | WS_VISIBLE);
+  SetFocus(window);
+  Pump();
+  std::vector<short> control_at_letter;
+  Answers() = [&](HWND, UINT message, WPARAM wparam, LPARAM) -> std::optional<LRESULT> {
+    if (message == WM_KEYDOWN && wparam == 'V')
+      control_at_letter.push_back(GetKeyState(VK_CONTROL));
+    return std::nullopt;
+  };
+  DeliverKeyInput(window, {VK_LCONTROL, true, false, 0x1D, false});
+  DeliverKeyInput(window, {'V', true, false, 0x2F, false});
+  DeliverKeyInput(window, {'V', false, false, 0x2F, false});
+  DeliverKeyInput(window, {VK_LCONTROL, false, false, 0x1D, false});
+  DeliverKeyInput(window, {'V', true, false, 0x2F, false});
+  Pump();
+  Answers() = nullptr;
+  ASSERT_EQ(control_at_letter.size(), 2u);
+  EXPECT_LT(control_at_letter[0], 0);
+  EXPECT_GE(control_at_letter[1], 0);
+  DeliverKeyInput(window, {'V', false, false, 0x2F, false});
+  Pump();
 }
 
 TEST_F(WindowInputTest, TextBecomesOneCharacterPerUtf16Unit) {
@@ -359,6 +392,9 @@ TEST_F(WindowInputTest, APressOnAnInactiveWindowAsksWhetherToActivate) {
   EXPECT_EQ(GetActiveWindow(), other);
   Pump();
   EXPECT_TRUE(Last(WM_LBUTTONDOWN));
+  // The button state lives with the thread, past this test.
+  DeliverMouseInput(other, Release({250, 50}));
+  Pump();
 }
 
 TEST_F(WindowInputTest, TheWheelGoesToTheFocusWindowWithTheScreenPoint) {

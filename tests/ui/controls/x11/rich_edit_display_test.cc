@@ -90,27 +90,22 @@ class RichEditDisplayTest : public testing::Test {
     Pump();
   }
 
-  // One key at a time, each waited for: the key state a window reads is the thread's as of the
-  // last key delivered, so a release read in the same batch would end the Ctrl before its key.
+  // The whole chord in one batch, as a fast typist gives it: the handlers see each key with the
+  // key state of its own message.
   void Tap(ui::RichEdit* edit, KeySym keysym, bool control = false) {
     auto* window = static_cast<test::NotingWindow*>(edit->GetWindow());
     KeyCode control_key = XKeysymToKeycode(keyboard_, XK_Control_L);
-    if (control) {
-      XTestFakeKeyEvent(keyboard_, control_key, True, CurrentTime);
-      XSync(keyboard_, False);
-      ASSERT_TRUE(RunUntil([] { return GetKeyState(VK_CONTROL) < 0; }));
-    }
     KeyCode key = XKeysymToKeycode(keyboard_, keysym);
     size_t releases = window->Count(WM_KEYUP);
+    if (control)
+      XTestFakeKeyEvent(keyboard_, control_key, True, CurrentTime);
     XTestFakeKeyEvent(keyboard_, key, True, CurrentTime);
     XTestFakeKeyEvent(keyboard_, key, False, CurrentTime);
+    if (control)
+      XTestFakeKeyEvent(keyboard_, control_key, False, CurrentTime);
     XSync(keyboard_, False);
-    ASSERT_TRUE(RunUntil([&] { return window->Count(WM_KEYUP) > releases; }));
-    if (!control)
-      return;
-    XTestFakeKeyEvent(keyboard_, control_key, False, CurrentTime);
-    XSync(keyboard_, False);
-    ASSERT_TRUE(RunUntil([] { return GetKeyState(VK_CONTROL) >= 0; }));
+    size_t expected = releases + (control ? 2 : 1);
+    ASSERT_TRUE(RunUntil([&] { return window->Count(WM_KEYUP) >= expected; }));
   }
 
   static void Pump() {
