@@ -35,6 +35,7 @@ stop_launcher() {
   if [ -n "$launcher_pid" ]; then wait "$launcher_pid" 2>/dev/null || true; fi
   launcher_pid=""
   kill -CONT "$DEMO_SERVER_PID" 2>/dev/null || true
+  stop_stalled_mirror
 }
 # start_launcher LOG: the launcher with its trace, in the demo's folder and environment.
 start_launcher() {
@@ -118,6 +119,51 @@ waiting_states() {
   wait_launcher_end
 }
 
+# A download mirror of our own that accepts connections and never answers: a content server held
+# stopped. Sets mirror_pid and mirror_url.
+mirror_pid=""
+start_stalled_mirror() {
+  local lines=$DEMO_FOLDER/mirror.out word value
+  "$build/tools/content_server/content_server" --root "$DEMO_FOLDER/content" --port 0 >"$lines" &
+  mirror_pid=$!
+  wait_line "$lines" "^ready"
+  while read -r word value; do
+    if [ "$word" = http ]; then mirror_url="http://127.0.0.1:$value/"; fi
+  done <"$lines"
+  kill -STOP "$mirror_pid"
+}
+stop_stalled_mirror() {
+  [ -n "$mirror_pid" ] || return 0
+  kill -CONT "$mirror_pid" 2>/dev/null || true
+  kill "$mirror_pid" 2>/dev/null || true
+  wait "$mirror_pid" 2>/dev/null || true
+  mirror_pid=""
+}
+
+# An install whose download waits: the launcher's own mirror list ("DlcURLs") names only the
+# stalled mirror, so the update flow stays in view. A close while it runs asks first.
+stalled_install_states() {
+  local log=$out/launcher_stalled_install.log main dialog settings=$DEMO_LAUNCHER/save/setting.json
+  start_stalled_mirror
+  cp "$settings" "$settings.demo"
+  sed -i "0,/{/s||{\"DlcURLs\": [\"$mirror_url\"], |" "$settings"
+  printf '%s\n' "{\"gamePath\": \"$DEMO_FOLDER/stalled_game\", \"autoUpdate\": true}" \
+    >"$DEMO_LAUNCHER/save/EnvConfig.json"
+  start_launcher "$log"
+  main=$("$x_driver" marked _ZOR_LAUNCHER_ 20000)
+  wait_line "$log" "^message 2126 "
+  shot "$main" main_installing
+  "$x_driver" click "$main" "$close_button_x" "$close_button_y"
+  dialog=$("$x_driver" above "$main" 5000)
+  shot "$dialog" msgbox_close_while_installing
+  "$x_driver" post "$dialog" "$kWmClose" 0 0
+  "$x_driver" gone "$dialog" 5000
+  "$x_driver" post "$main" "$kMsgExitLauncher" 0 0
+  wait_launcher_end
+  stop_stalled_mirror
+  mv "$settings.demo" "$settings"
+}
+
 # INSTALL PATH DIALOG, not reachable yet: it opens from the main window's install page, which is
 # not built. Once it is: start with {"autoUpdate": false}, click the page's install button and
 # shoot the window above the main one as launcher_setup_path.
@@ -131,6 +177,7 @@ if [ "${1:-}" = --drive-launcher ]; then
   trap stop_launcher EXIT
   first_run_states
   waiting_states
+  stalled_install_states
   install_path_states
   exit 0
 fi
