@@ -60,6 +60,10 @@ wait_launcher_end() {
     kill -0 "$launcher_pid" 2>/dev/null || break
     sleep 0.1
   done
+  if kill -0 "$launcher_pid" 2>/dev/null; then
+    echo "screenshots: the launcher did not end" >&2
+    return 1
+  fi
   local status=0
   wait "$launcher_pid" || status=$?
   launcher_pid=""
