@@ -5,6 +5,11 @@
 #   scripts/demo.sh [--window] [DEMO_FOLDER]    (default: a new temporary folder, kept afterwards)
 # With --window (a display is needed) it publishes 1_0_0 and opens the launcher's window instead,
 # with no game folder chosen and automatic update off, and runs until the player closes it.
+#   scripts/demo.sh --window DEMO_FOLDER DRIVER...
+# runs DRIVER in place of the launcher, while the server serves, and ends with its status; it
+# finds the launcher's folder in DEMO_LAUNCHER and the file of its environment (a NAME=value a
+# line) in DEMO_LAUNCHER_ENV, so that it starts the launcher as it needs, and the server's
+# process in DEMO_SERVER_PID (scripts/screenshots.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build/release}
@@ -14,6 +19,10 @@ if [ "${1:-}" = --window ]; then
   shift
 fi
 demo=${1:-$(mktemp -d "${TMPDIR:-/tmp}/launcher-demo.XXXXXX")}
+driver=()
+if [ "$window" = true ] && [ $# -gt 1 ]; then
+  driver=("${@:2}")
+fi
 mkdir -p "$demo"
 demo=$(cd "$demo" && pwd)
 
@@ -88,9 +97,17 @@ EOF
 if [ "$window" = true ]; then
   # The player chooses the folder and starts the install: no game folder, no automatic update.
   echo '{"autoUpdate": false}' >"$app/save/EnvConfig.json"
+  printf '%s\n' "HOME=$demo/home" "XDG_RUNTIME_DIR=$demo/run" "XDG_DATA_HOME=$demo/data" \
+    "XDG_CONFIG_HOME=$demo/config" >"$demo/launcher.env"
+  if [ ${#driver[@]} -gt 0 ]; then
+    status=0
+    DEMO_LAUNCHER="$app" DEMO_LAUNCHER_ENV="$demo/launcher.env" DEMO_SERVER_PID="$server_pid" \
+      "${driver[@]}" || status=$?
+    exit "$status"
+  fi
+  mapfile -t launcher_env <"$demo/launcher.env"
   echo "demo: the launcher's window opens in $app; close it to end the demo"
-  (cd "$app" && exec env HOME="$demo/home" XDG_RUNTIME_DIR="$demo/run" XDG_DATA_HOME="$demo/data" \
-    XDG_CONFIG_HOME="$demo/config" ./launcher.exe) &
+  (cd "$app" && exec env "${launcher_env[@]}" ./launcher.exe) &
   launcher_pid=$!
   wait "$launcher_pid" || true
   launcher_pid=""
