@@ -212,3 +212,27 @@ TEST_F(MsgBoxTest, ABoxDestroyedUnansweredAnswersNoAndFreesTheOwner) {
 }
 
 }  // namespace
+
+// The panel's rounded corners and margin are see-through: the box is drawn with its alpha.
+TEST_F(MsgBoxTest, TheBoxIsPresentedWithItsAlpha) {
+  HWND window = nullptr;
+  OnUi([&] {
+    Texts texts;
+    texts.title = L"Title";
+    texts.content = L"Content";
+    MsgBox* box = Show(texts);
+    ASSERT_NE(box, nullptr);
+    window = box->GetHWND();
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+  });
+  PumpMessages();
+  OnUi([&] {
+    PresentedFrame frame;
+    ASSERT_TRUE(GetPresentedFrame(window, &frame));
+    EXPECT_TRUE(frame.per_pixel_alpha);
+    ASSERT_FALSE(frame.pixels.empty());
+    EXPECT_EQ(frame.pixels[0] >> 24, 0u);
+    DestroyWindow(window);
+  });
+}
