@@ -37,6 +37,14 @@ int WorkingPage(int state_id) {
                                                                      : kAssetPageDownload;
 }
 
+// The restart offer was made and accepted: its answer cleared the pending work and the window is
+// about to close for the new launcher, so no flow may start now.
+bool LauncherRestartUnderWay() {
+  LauncherData& data = LauncherData::GetInstance();
+  return !data.prompt_launcher_restart && !data.launcher_replace_pending &&
+         !data.deferred_files_pending && !data.fonts_reinstall_pending;
+}
+
 MainComponents::TabAsset* PageAt(ui::TabBox* tabs, int index) {
   return tabs ? dynamic_cast<MainComponents::TabAsset*>(tabs->GetItemAt(index)) : nullptr;
 }
@@ -111,7 +119,8 @@ int MainForm::ChooseIdleGameButton() {
   }
   if (unfinished) {
     game_button->SetTextId(kDownloadContinue, true);
-    if (!data.update_blocked && !data.msgbox_shown && !IsGameRunning() && !flow_start_pending_) {
+    if (!data.update_blocked && !data.msgbox_shown && !IsGameRunning() && !flow_start_pending_ &&
+        !LauncherRestartUnderWay()) {
       automatic_game_check_started_ = true;
       launcher_windows::TrackGameAction(launcher_windows::GameAction::kContinue);
       data.StartGameCheck(true, true);
@@ -119,7 +128,8 @@ int MainForm::ChooseIdleGameButton() {
     }
   } else if (data.IsGameUpdateAvailable()) {
     game_button->SetTextId(kUpdateGame, true);
-    if (launcher_windows::AutomaticUpdateAllowed() && !flow_start_pending_) {
+    if (launcher_windows::AutomaticUpdateAllowed() && !flow_start_pending_ &&
+        !LauncherRestartUnderWay()) {
       automatic_game_check_started_ = true;
       launcher_windows::TrackGameAction(launcher_windows::GameAction::kUpdate);
       data.StartGameCheck(true, true);
@@ -137,7 +147,7 @@ int MainForm::ChooseIdleGameButton() {
 void MainForm::StartAutomaticGameCheck() {
   LauncherData& data = LauncherData::GetInstance();
   if (automatic_game_check_started_ || flow_start_pending_ ||
-      data.current_state_id != kStateEnterGame)
+      data.current_state_id != kStateEnterGame || LauncherRestartUnderWay())
     return;
   if (!launcher_windows::AutomaticUpdateAllowed())
     return;
