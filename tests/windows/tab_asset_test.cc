@@ -9,7 +9,9 @@
 
 #include "launcher/data/app_messages.h"
 #include "launcher/data/state_id.h"
+#include "launcher/files/file_util.h"
 #include "launcher/update/download_manager.h"
+#include "platform/win32/window_geometry_api.h"
 #include "tests/windows/main_form_fixture.h"
 #include "ui/controls/button.h"
 #include "ui/controls/label.h"
@@ -131,6 +133,32 @@ TEST_F(TabAssetTest, TheFourPagesAreBuiltAndTheFreshMachineShowsTheSetUpPage) {
   EXPECT_EQ(Shown(), 1);
   EXPECT_EQ(Text(L"text_set_path"), LauncherData::GetInstance().GetSettings().gamePath);
   EXPECT_EQ(Text(L"text_title"), L"Choose where to install the game");
+}
+
+TEST_F(TabAssetTest, TheSetUpButtonOpensTheDialogWhoseOkInstalls) {
+  OpenAt(-1, kUpdateModeGame);
+  auto* button = Find<ui::Control>(L"btn_set_path");
+  ASSERT_NE(button, nullptr);
+  ui_.RunSync([&] { button->SendEvent(ui::kEventClick); });
+  ui_.RunSync([&] {
+    // The dialog opened over the main window, which waits disabled for it.
+    EXPECT_FALSE(IsWindowEnabled(window_));
+    EnableWindow(window_, TRUE);
+  });
+
+  MainComponents::TabAssetSetup* page = nullptr;
+  ui_.RunSync([&] { page = dynamic_cast<MainComponents::TabAssetSetup*>(tabs_->GetItemAt(1)); });
+  ASSERT_NE(page, nullptr);
+  ui_.RunSync([&] { page->OnSetupPathResult(0); });
+  Settle();
+  EXPECT_EQ(StartedCheckMode(), -1);
+  EXPECT_FALSE(IsFolderW(LauncherData::GetInstance().GetGamePath()));
+  ui_.RunSync([&] { page->OnSetupPathResult(1); });
+  Settle();
+  EXPECT_TRUE(IsFolderW(LauncherData::GetInstance().GetGamePath()));
+  EXPECT_EQ(StartedCheckMode(), kUpdateModeGame);
+  // The install from the set-up page does not start the game at its end.
+  EXPECT_FALSE(LauncherData::GetInstance().enter_game_after_update);
 }
 
 TEST_F(TabAssetTest, TheDownloadPageShowsItsFiguresAndRefusesUnsoundOnes) {
