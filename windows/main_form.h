@@ -15,6 +15,9 @@
 namespace tov_comp {
 class CefControlBase;
 }
+namespace MainComponents {
+class TabAssetDownload;
+}
 namespace ui {
 class Box;
 class Control;
@@ -50,8 +53,8 @@ class MainForm : public ui::WindowImplBase {
   void SetPreDlcPage(int page, LPARAM value);
   void ApplyPendingLanguage();
   void ShowCheckProgress(WPARAM counts, LPARAM percent);
-  // The game button follows the launcher's data. Until the game button is built it only keeps
-  // the automatic game check that follows the launcher check.
+  // The game button's text and enabled state and the asset page follow the launcher's data; an
+  // interrupted download or an available update may start here by itself.
   void UpdateGameButton();
 
   // The close decision: hide or exit as the player chose, asking first when a flow runs.
@@ -71,6 +74,10 @@ class MainForm : public ui::WindowImplBase {
   void OnReloadPages();
   void OnGameWindowHello(LPARAM window);
   void OnDownloadPaused(LPARAM paused);
+  void OnDownloadSpeed(WPARAM seconds, LPARAM bytes_per_second);
+  void OnDownloadProgress(WPARAM total, LPARAM downloaded);
+  // The download page when it is the one shown and the game area takes download figures.
+  MainComponents::TabAssetDownload* ShownDownloadPage();
 
   bool OnClick(ui::EventArgs* args);
   bool OnCloseButtonClick(ui::EventArgs* args);
@@ -85,7 +92,13 @@ class MainForm : public ui::WindowImplBase {
   void InitWebView();
   void OnWebViewLoadEnd(int http_status);
   bool OnWebViewPopup(const std::wstring& target_url);
+  bool OnGameButtonClick(ui::EventArgs* args);
+  // Which page and text the button shows when no flow runs; may start a flow by itself.
+  int ChooseIdleGameButton();
   void StartAutomaticGameCheck();
+  // A flow was just asked of the worker: clicks wait until the worker has taken it.
+  void AwaitFlowStart();
+  void ReleaseAssetPages();
   void ReleaseControls();
 
   ui::Button* close_button = nullptr;
@@ -112,5 +125,6 @@ class MainForm : public ui::WindowImplBase {
 
   // The launcher check ends once per run; the game check follows it once.
   bool automatic_game_check_started_ = false;
+  bool flow_start_pending_ = false;
   bool closing_ = false;
 };

@@ -112,8 +112,7 @@ void MainForm::ReleaseControls() {
   scroll_pages = dot_list = tab_labels = nullptr;
   scroll_left_button = scroll_right_button = nullptr;
   tab_pages = nullptr;
-  if (game_button && asset_tabs)
-    asset_tabs->RemoveAll();
+  ReleaseAssetPages();
   game_button = nullptr;
   asset_tabs = nullptr;
   if (predlc_tabs)

@@ -86,8 +86,11 @@ bool MainForm::HandleProgressMessage(UINT message, WPARAM wparam, LPARAM lparam)
       ShowCheckProgress(wparam, lparam);
       return true;
     case kMsgDownloadSpeed:
+      // The pre-download download page shows its own figures once it exists.
+      OnDownloadSpeed(wparam, lparam);
+      return true;
     case kMsgDownloadProgress:
-      // Shown by the pre-download download page and the asset download page, which come later.
+      OnDownloadProgress(wparam, lparam);
       return true;
     case kMsgDownloadPaused:
       OnDownloadPaused(lparam);
