@@ -13,6 +13,7 @@
 #include "tests/windows/message_box_fixture.h"
 #include "ui/controls/button.h"
 #include "ui/core/language_table.h"
+#include "ui/framework/box.h"
 
 namespace {
 
@@ -216,11 +217,12 @@ TEST_F(MsgBoxTest, ABoxDestroyedUnansweredAnswersNoAndFreesTheOwner) {
 // The panel's rounded corners and margin are see-through: the box is drawn with its alpha.
 TEST_F(MsgBoxTest, TheBoxIsPresentedWithItsAlpha) {
   HWND window = nullptr;
+  MsgBox* box = nullptr;
   OnUi([&] {
     Texts texts;
     texts.title = L"Title";
     texts.content = L"Content";
-    MsgBox* box = Show(texts);
+    box = Show(texts);
     ASSERT_NE(box, nullptr);
     window = box->GetHWND();
     InvalidateRect(window, nullptr, FALSE);
@@ -233,6 +235,11 @@ TEST_F(MsgBoxTest, TheBoxIsPresentedWithItsAlpha) {
     EXPECT_TRUE(frame.per_pixel_alpha);
     ASSERT_FALSE(frame.pixels.empty());
     EXPECT_EQ(frame.pixels[0] >> 24, 0u);
+    // Just inside the panel's box, outside its rounded corner.
+    ui::Control* panel = static_cast<ui::Box*>(box->GetRoot())->GetItemAt(0);
+    RECT rect = panel->GetPos();
+    uint32_t corner = frame.pixels[static_cast<size_t>(rect.top + 1) * frame.width + rect.left + 1];
+    EXPECT_LT(corner >> 24, 0x80u) << std::hex << corner;
     DestroyWindow(window);
   });
 }
