@@ -11,13 +11,11 @@
 #include "platform/win32/window_geometry_api.h"
 #include "ui/controls/list_container_element.h"
 #include "ui/framework/event_args.h"
-#include "windows/dialog_close.h"
+#include "windows/dialog_window.h"
 
 namespace launcher_windows {
 
 namespace {
-
-constexpr DWORD kDialogStyle = 0xCE0000;
 
 // The live forms by window, so that a runner's cancel finds its form again. UI thread only.
 std::map<HWND, FolderBrowseForm*>& LiveForms() {
@@ -62,15 +60,11 @@ bool SubfolderNames(const std::wstring& folder, std::vector<std::wstring>& names
 HWND FolderBrowseForm::Open(HWND owner, const std::wstring& title, Answer answer) {
   auto* form = new FolderBrowseForm;
   form->title_ = title;
-  HWND window = form->Create(owner, L"FolderBrowseForm", kDialogStyle, 0, true, {0, 0, 0, 0});
-  if (!window)
+  if (!OpenDialog(form, owner, L"FolderBrowseForm"))
     return nullptr;
+  HWND window = form->GetHWND();
   form->answer_ = std::move(answer);
   LiveForms()[window] = form;
-  if (owner)
-    EnableWindow(owner, FALSE);
-  form->CenterWindow();
-  form->ShowWindow(true, true);
   return window;
 }
 

@@ -11,13 +11,12 @@
 #include "ui/controls/button.h"
 #include "ui/framework/box.h"
 #include "ui/framework/event_args.h"
-#include "windows/dialog_close.h"
+#include "windows/dialog_window.h"
 #include "windows/message_boxes_answer.h"
 
 namespace {
 
 // WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX; the framework strips the caption.
-constexpr DWORD kBoxStyle = 0x00CE0000;
 
 const ui::ControlStateType kButtonStates[] = {ui::kControlStateNormal, ui::kControlStateHot,
                                               ui::kControlStatePushed, ui::kControlStateDisabled};
@@ -64,18 +63,10 @@ void MsgBox::SetButtons(const std::wstring& no_text, const std::wstring& yes_tex
 
 bool MsgBox::ShowModalFor(HWND owner, ResultCallback callback, bool swap) {
   DCHECK_CURRENTLY_ON(kThreadUI);
-  std::weak_ptr<tbase::WeakFlag> alive = GetWeakFlag();
-  if (!Create(owner, L"MsgBox", kBoxStyle, 0, true, RECT{0, 0, 0, 0})) {
-    // A refused skin has deleted the box already; any other failure has not.
-    if (!alive.expired())
-      delete this;
+  if (!launcher_windows::OpenDialog(this, owner, L"MsgBox"))
     return false;
-  }
   callback_ = std::move(callback);
   owner_ = owner;
-  EnableWindow(owner, FALSE);
-  CenterWindow();
-  ShowWindow(true, true);
   if (swap)
     SwapButtonLooks();
   return true;

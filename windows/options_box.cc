@@ -11,13 +11,12 @@
 #include "ui/controls/option.h"
 #include "ui/framework/box.h"
 #include "ui/framework/event_args.h"
-#include "windows/dialog_close.h"
+#include "windows/dialog_window.h"
 #include "windows/message_boxes_answer.h"
 
 namespace {
 
 // WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX; the framework strips the caption.
-constexpr DWORD kBoxStyle = 0x00CE0000;
 
 void SetLabelText(ui::LabelTemplate<ui::Control>& label, const std::wstring& text, bool is_id) {
   if (is_id)
@@ -50,18 +49,10 @@ void OptionsBox::SetOkText(const std::wstring& text, bool is_id) {
 
 bool OptionsBox::ShowModalFor(HWND owner, ResultCallback callback) {
   DCHECK_CURRENTLY_ON(kThreadUI);
-  std::weak_ptr<tbase::WeakFlag> alive = GetWeakFlag();
-  if (!Create(owner, L"OptionsBox", kBoxStyle, 0, true, RECT{0, 0, 0, 0})) {
-    // A refused skin has deleted the box already; any other failure has not.
-    if (!alive.expired())
-      delete this;
+  if (!launcher_windows::OpenDialog(this, owner, L"OptionsBox"))
     return false;
-  }
   callback_ = std::move(callback);
   owner_ = owner;
-  EnableWindow(owner, FALSE);
-  CenterWindow();
-  ShowWindow(true, true);
   return true;
 }
 

@@ -12,7 +12,7 @@
 #include "ui/framework/box.h"
 #include "ui/framework/event_args.h"
 #include "windows/async_modal_runner_manager.h"
-#include "windows/dialog_close.h"
+#include "windows/dialog_window.h"
 #include "windows/folder_dialog.h"
 
 namespace launcher_windows {
@@ -22,7 +22,6 @@ namespace {
 constexpr wchar_t kInstallFolderName[] = L"Kestrelmoor Game";
 constexpr double kNeededGigabytes = 4.0;
 constexpr uint64_t kLowSpaceBytes = 4294967296ULL;
-constexpr DWORD kDialogStyle = 0xCE0000;
 
 std::wstring LanguageText(const wchar_t* id) {
   return ui::LanguageTable::GetInstance().GetString(id);
@@ -67,13 +66,9 @@ std::wstring ByteSizeText(uint64_t bytes) {
 SetupPathForm* SetupPathForm::Open(HWND owner, ResultCallback callback) {
   DCHECK_CURRENTLY_ON(kThreadUI);
   auto* form = new SetupPathForm;
-  if (!form->Create(owner, L"SetupPathForm", kDialogStyle, 0, true, {0, 0, 0, 0}))
-    return nullptr;  // a refused window deletes its form
+  if (!OpenDialog(form, owner, L"SetupPathForm"))
+    return nullptr;
   form->SetResultCallback(std::move(callback));
-  if (owner)
-    EnableWindow(owner, FALSE);
-  form->CenterWindow();
-  form->ShowWindow(true, true);
   return form;
 }
 

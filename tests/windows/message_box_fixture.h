@@ -28,6 +28,7 @@
 #include "platform/win32/window_update_api.h"
 #include "tests/platform/gdiplus/test_fonts.h"
 #include "tests/support/test_thread.h"
+#include "tests/support/timer_marker.h"
 #include "tests/ui/framework/headless_window_fixture.h"
 #include "ui/controls/control_factory.h"
 #include "ui/core/global_manager.h"
@@ -111,12 +112,7 @@ class MessageBoxTest : public testing::Test {
   // Advances the test clock, waits until the timers due by then were posted, and handles them
   // and what they post.
   static void Settle(DWORD milliseconds = kCloseFade) {
-    Marker marker;
-    ASSERT_NE(timeSetEvent(milliseconds, 1, Marker::Record, reinterpret_cast<DWORD_PTR>(&marker),
-                           TIME_ONESHOT),
-              0u);
-    AdvanceTestClock(milliseconds);
-    ASSERT_TRUE(marker.Wait());
+    TimerMarker::AdvanceAndWait(milliseconds);
     for (int round = 0; round < 3; ++round)
       OnUi([] { ui::TimerManager::GetInstance().Poll(); });
   }
@@ -180,27 +176,6 @@ class MessageBoxTest : public testing::Test {
 
   LauncherData& data_ = LauncherData::GetInstance();
   std::unique_ptr<NotingWindow> owner_;  // UI thread
-
- private:
-  class Marker {
-   public:
-    static void Record(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
-      auto* marker = reinterpret_cast<Marker*>(user);
-      std::lock_guard<std::mutex> hold(marker->lock_);
-      marker->called_ = true;
-      marker->changed_.notify_all();
-    }
-
-    bool Wait() {
-      std::unique_lock<std::mutex> hold(lock_);
-      return changed_.wait_for(hold, std::chrono::seconds(30), [this] { return called_; });
-    }
-
-   private:
-    std::mutex lock_;
-    std::condition_variable changed_;
-    bool called_ = false;
-  };
 };
 
 }  // namespace test

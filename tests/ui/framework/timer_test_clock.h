@@ -6,13 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-
 #include "platform/win32/clock.h"
 #include "platform/win32/multimedia_timer_api.h"
 #include "platform/win32/window_api.h"
+#include "tests/support/timer_marker.h"
 #include "ui/framework/timer_manager.h"
 
 namespace test {
@@ -38,14 +35,7 @@ class TimerTestClock : public testing::Test {
 
   // Advances the clock and returns once the multimedia timer thread has run every timer due by
   // then: a one-shot marker due at the new time runs after them.
-  static void AdvanceAndWait(DWORD milliseconds) {
-    Marker marker;
-    ASSERT_NE(timeSetEvent(milliseconds, 1, Marker::Record, reinterpret_cast<DWORD_PTR>(&marker),
-                           TIME_ONESHOT),
-              0u);
-    AdvanceTestClock(milliseconds);
-    ASSERT_TRUE(marker.Wait());
-  }
+  static void AdvanceAndWait(DWORD milliseconds) { TimerMarker::AdvanceAndWait(milliseconds); }
 
   // Advances the clock and handles the polls it caused.
   static void Settle(DWORD milliseconds) {
@@ -58,27 +48,6 @@ class TimerTestClock : public testing::Test {
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
       DispatchMessageW(&message);
   }
-
- private:
-  class Marker {
-   public:
-    static void Record(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
-      auto* marker = reinterpret_cast<Marker*>(user);
-      std::lock_guard<std::mutex> hold(marker->lock_);
-      marker->called_ = true;
-      marker->changed_.notify_all();
-    }
-
-    bool Wait() {
-      std::unique_lock<std::mutex> hold(lock_);
-      return changed_.wait_for(hold, std::chrono::seconds(30), [this] { return called_; });
-    }
-
-   private:
-    std::mutex lock_;
-    std::condition_variable changed_;
-    bool called_ = false;
-  };
 };
 
 }  // namespace test
