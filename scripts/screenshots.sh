@@ -98,7 +98,7 @@ first_run_states() {
   dialog=$("$x_driver" above "$main" 5000)
   shot "$dialog" optionsbox_first_close
   # "Exit Launcher", then the confirming button: the launcher ends.
-  click_from_centre "$dialog" -183 22
+  click_from_centre "$dialog" -110 2
   click_from_centre "$dialog" 0 103
   wait_launcher_end
 }

@@ -235,11 +235,15 @@ TEST_F(MsgBoxTest, TheBoxIsPresentedWithItsAlpha) {
     EXPECT_TRUE(frame.per_pixel_alpha);
     ASSERT_FALSE(frame.pixels.empty());
     EXPECT_EQ(frame.pixels[0] >> 24, 0u);
-    // Just inside the panel's box, outside its rounded corner.
+    // The panel's box, outside its painted panel and rounded corner: the alpha the window gives
+    // back to what text drawing left see-through must not reach there.
     ui::Control* panel = static_cast<ui::Box*>(box->GetRoot())->GetItemAt(0);
     RECT rect = panel->GetPos();
-    uint32_t corner = frame.pixels[static_cast<size_t>(rect.top + 1) * frame.width + rect.left + 1];
-    EXPECT_LT(corner >> 24, 0x80u) << std::hex << corner;
+    for (int inset : {1, 8, 12}) {
+      uint32_t corner =
+          frame.pixels[static_cast<size_t>(rect.top + inset) * frame.width + rect.left + inset];
+      EXPECT_LT(corner >> 24, 0x80u) << inset << " " << std::hex << corner;
+    }
     DestroyWindow(window);
   });
 }
