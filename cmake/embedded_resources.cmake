@@ -1,9 +1,11 @@
 # Links files into an executable as resources that the resource calls find by id and type
 # (platform/win32/resource_table.h): a generated source holds the bytes in read-only data and
 # registers them before main runs.
-#   launcher_embed_resources(<target> NAME <table> RESOURCES <id> <type> <file> [...])
+#   launcher_embed_resources(<target> NAME <table> [GENERATED] RESOURCES <id> <type> <file> [...])
+# GENERATED: the files are made by the build, so they need not exist yet when cmake runs (the
+# target must then depend on what makes them).
 function(launcher_embed_resources target)
-  cmake_parse_arguments(ARG "" "NAME" "RESOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "GENERATED" "NAME" "RESOURCES" ${ARGN})
   list(LENGTH ARG_RESOURCES count)
   math(EXPR remainder "${count} % 3")
   if(count EQUAL 0 OR NOT remainder EQUAL 0)
@@ -20,7 +22,7 @@ function(launcher_embed_resources target)
     list(GET ARG_RESOURCES ${at} id)
     list(GET ARG_RESOURCES ${type_at} type)
     list(GET ARG_RESOURCES ${file_at} file)
-    if(NOT EXISTS "${file}")
+    if(NOT ARG_GENERATED AND NOT EXISTS "${file}")
       message(FATAL_ERROR "Resource ${type} ${id}: ${file} is missing (run scripts/install.sh)")
     endif()
     set(symbol "${ARG_NAME}_${type}_${id}")

@@ -2,6 +2,8 @@
 
 #include "browser/cef_control_base.h"
 #include "launcher/data/launcher_data.h"
+#include "platform/win32/icon_api.h"
+#include "platform/win32/monitor_api.h"
 #include "ui/controls/button.h"
 #include "ui/controls/label.h"
 #include "ui/controls/list_box.h"
@@ -28,7 +30,7 @@ std::wstring MainForm::GetSkinFile() {
 }
 
 void MainForm::InitWindow() {
-  // The program icon has no counterpart on this platform yet; the window goes without one.
+  SetProgramIcons();
   if (auto* root = dynamic_cast<ui::Box*>(GetRoot()))
     root->AttachBubbledEvent(ui::kEventClick,
                              ToWeakCallback([this](ui::EventArgs* args) { return OnClick(args); }));
@@ -45,6 +47,22 @@ void MainForm::InitWindow() {
   InitWebView();
   jump_links = dynamic_cast<ui::HBox*>(FindControlByName(L"jump_links"));
   LauncherData::GetInstance().SetMainWindow(GetHWND());
+}
+
+void MainForm::SetProgramIcons() {
+  constexpr UINT kProgramIcon = 107;
+  struct Size {
+    WPARAM which;
+    int width_metric;
+    int height_metric;
+  };
+  for (Size size :
+       {Size{ICON_BIG, SM_CXICON, SM_CYICON}, Size{ICON_SMALL, SM_CXSMICON, SM_CYSMICON}}) {
+    HANDLE icon = LoadImageW(nullptr, MAKEINTRESOURCEW(kProgramIcon), IMAGE_ICON,
+                             GetSystemMetrics(size.width_metric),
+                             GetSystemMetrics(size.height_metric), LR_SHARED);
+    SendMessageW(GetHWND(), WM_SETICON, size.which, reinterpret_cast<LPARAM>(icon));
+  }
 }
 
 ui::Control* MainForm::CreateControl(const std::wstring& class_name) {

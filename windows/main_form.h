@@ -85,6 +85,7 @@ class MainForm : public ui::WindowImplBase {
   void OnConfirmCloseResult(int result);
   void OnCloseOptionChosen(int choice);
 
+  void SetProgramIcons();
   void InitTitles();
   void InitBannersAndNews();
   void InitGameArea();

@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <memory>
 
+#include "platform/win32/icon_api.h"
 #include "platform/win32/input_api.h"
 #include "platform/win32/managed_windows.h"
 #include "platform/win32/message_params.h"
@@ -88,6 +89,34 @@ LRESULT SetText(HWND window, LPARAM lparam) {
   return TRUE;
 }
 
+// Keeps the icon of the size asked for and hands both to the back end; returns the one replaced.
+LRESULT SetIcon(HWND window, WPARAM which, LPARAM lparam) {
+  std::shared_ptr<WindowState> state = OwnWindowState(window);
+  if (!state)
+    return 0;
+  auto icon = reinterpret_cast<HICON>(lparam);
+  HICON replaced = nullptr, big = nullptr, small = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(state->lock);
+    HICON& kept = which == ICON_BIG ? state->big_icon : state->small_icon;
+    replaced = kept;
+    kept = icon;
+    big = state->big_icon;
+    small = state->small_icon;
+  }
+  if (state->back_end)
+    state->back_end->SetIcons(big, small);
+  return reinterpret_cast<LRESULT>(replaced);
+}
+
+LRESULT GetIcon(HWND window, WPARAM which) {
+  std::shared_ptr<WindowState> state = FindWindowState(window);
+  if (!state)
+    return 0;
+  std::lock_guard<std::mutex> hold(state->lock);
+  return reinterpret_cast<LRESULT>(which == ICON_BIG ? state->big_icon : state->small_icon);
+}
+
 std::wstring TitleOf(HWND window) {
   std::shared_ptr<WindowState> state = FindWindowState(window);
   if (!state)
@@ -139,6 +168,10 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wparam, LPARAM lparam) 
       return GetText(window, wparam, lparam);
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(TitleOf(window).size());
+    case WM_SETICON:
+      return SetIcon(window, wparam, lparam);
+    case WM_GETICON:
+      return GetIcon(window, wparam);
     default:
       return 0;
   }

@@ -167,6 +167,13 @@ int GetSystemMetrics(int index) {
     case SM_CXDOUBLECLK:
     case SM_CYDOUBLECLK:
       return kDoubleClickBox;
+    // The sizes desktops ask of an application's icons at 100 %.
+    case SM_CXICON:
+    case SM_CYICON:
+      return 32;
+    case SM_CXSMICON:
+    case SM_CYSMICON:
+      return 16;
     case SM_XVIRTUALSCREEN:
       return virtual_screen.left;
     case SM_YVIRTUALSCREEN:

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/win32/cursor_api.h"
+#include "platform/win32/icon_api.h"
 #include "platform/win32/window_api.h"
 
 struct WindowState;
@@ -38,6 +39,8 @@ class WindowBackEnd {
   virtual void Activate() = 0;
   // Where the input method shows the text being composed, in client coordinates.
   virtual void SetCompositionPoint(POINT) {}
+  // The window's large and small icons changed (either may be null).
+  virtual void SetIcons(HICON, HICON) {}
 };
 
 // The back end for a new top-level window: on the display when it is open and headless windows

@@ -23,6 +23,8 @@ struct WindowState {
   LONG id = 0;
   HWND owner = nullptr;
   std::wstring title;
+  HICON big_icon = nullptr;
+  HICON small_icon = nullptr;
 
   // Screen coordinates; the client area is the whole window.
   RECT rect = {0, 0, 0, 0};

@@ -145,6 +145,36 @@ void X11BackEnd::SetTitle(const std::wstring& title) {
   XFlush(access.display);
 }
 
+namespace {
+
+// A picture as _NET_WM_ICON carries it; empty for no or an unknown icon.
+std::vector<unsigned long> IconWords(HICON icon) {
+  int width = 0, height = 0;
+  std::vector<uint32_t> argb;
+  if (!icon || !GetIconPixels(icon, &width, &height, &argb))
+    return {};
+  std::vector<unsigned long> words{static_cast<unsigned long>(width),
+                                   static_cast<unsigned long>(height)};
+  words.insert(words.end(), argb.begin(), argb.end());
+  return words;
+}
+
+}  // namespace
+
+void X11BackEnd::SetIcons(HICON big_icon, HICON small_icon) {
+  std::vector<std::vector<unsigned long>> pictures;
+  for (HICON icon : {big_icon, small_icon}) {
+    std::vector<unsigned long> words = IconWords(icon);
+    if (!words.empty())
+      pictures.push_back(std::move(words));
+  }
+  X11DisplayAccess access;
+  if (!access.display)
+    return;
+  SetWindowIcons(access.display, window_, pictures);
+  XFlush(access.display);
+}
+
 void X11BackEnd::SetShowState(int command) {
   X11DisplayAccess access;
   if (!access.display)

@@ -18,6 +18,7 @@ class X11BackEnd : public WindowBackEnd {
   void SetVisible(bool visible, bool activate) override;
   void SetBounds(const RECT& rect) override;
   void SetTitle(const std::wstring& title) override;
+  void SetIcons(HICON big_icon, HICON small_icon) override;
   void SetShowState(int command) override;
   void StyleChanged() override;
   void BeginMoveResize(LRESULT hit_code, POINT screen_point) override;

@@ -30,6 +30,23 @@ void SetWindowTitle(_XDisplay* display, unsigned long window, const std::string&
                   static_cast<int>(title.size()));
 }
 
+void SetWindowIcons(_XDisplay* display,
+                    unsigned long window,
+                    const std::vector<std::vector<unsigned long>>& pictures) {
+  Atom property = XInternAtom(display, "_NET_WM_ICON", False);
+  std::vector<unsigned long> words;
+  for (const std::vector<unsigned long>& picture : pictures)
+    words.insert(words.end(), picture.begin(), picture.end());
+  if (words.empty()) {
+    XDeleteProperty(display, window, property);
+    return;
+  }
+  // Format 32 properties travel as longs on the client side, whatever their width.
+  XChangeProperty(display, window, property, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(words.data()),
+                  static_cast<int>(words.size()));
+}
+
 void SetUndecorated(_XDisplay* display, unsigned long window) {
   constexpr long kDecorationsFlag = 1L << 1;
   // flags, functions, decorations, input mode, status

@@ -11,6 +11,10 @@ struct _XDisplay;
 
 // _NET_WM_NAME (UTF-8) and WM_NAME.
 void SetWindowTitle(_XDisplay* display, unsigned long window, const std::string& title);
+// _NET_WM_ICON: each picture as its width, height and straight ARGB words; none removes it.
+void SetWindowIcons(_XDisplay* display,
+                    unsigned long window,
+                    const std::vector<std::vector<unsigned long>>& pictures);
 // No frame, no title bar (_MOTIF_WM_HINTS).
 void SetUndecorated(_XDisplay* display, unsigned long window);
 // _NET_WM_WINDOW_TYPE and the _NET_WM_STATE of an unmapped window: a tool window is a utility

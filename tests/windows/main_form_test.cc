@@ -10,6 +10,7 @@
 #include "launcher/data/app_messages.h"
 #include "launcher/data/state_id.h"
 #include "launcher/update/patch_cancel_flag.h"
+#include "platform/win32/icon_api.h"
 #include "platform/win32/input_api.h"
 #include "platform/win32/shell_api.h"
 #include "platform/win32/top_level_window_api.h"
@@ -90,6 +91,15 @@ TEST_F(MainFormTest, TheWindowIsTheLaunchersMainWindowWithItsTitles) {
     GetClientRect(window_, &rect);
     EXPECT_GE(rect.right, 1340);
     EXPECT_GE(rect.bottom, 750);
+    // The program's icon, at the large and the small size.
+    for (auto [which, side] : {std::pair{ICON_BIG, 32}, std::pair{ICON_SMALL, 16}}) {
+      auto icon = reinterpret_cast<HICON>(SendMessageW(window_, WM_GETICON, which, 0));
+      int width = 0, height = 0;
+      std::vector<uint32_t> argb;
+      ASSERT_TRUE(GetIconPixels(icon, &width, &height, &argb)) << which;
+      EXPECT_EQ(width, side);
+      EXPECT_EQ(height, side);
+    }
   });
   auto text = [this](const wchar_t* name) {
     std::wstring shown;

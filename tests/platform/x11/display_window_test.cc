@@ -10,14 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/icon_api.h"
 #include "platform/win32/input_api.h"
 #include "platform/win32/message_queue.h"
 #include "platform/win32/process_api.h"
+#include "platform/win32/resource_table.h"
 #include "platform/win32/top_level_back_end.h"
 #include "platform/win32/top_level_window_api.h"
 #include "platform/win32/window_state.h"
 #include "platform/win32/window_style_api.h"
 #include "platform/win32/x11_display_access.h"
+#include "tests/platform/png_bytes.h"
 
 // Last: Xlib's macros (None, Bool, Status) break the headers above.
 #include <X11/Xatom.h>
@@ -150,6 +153,31 @@ TEST_F(DisplayWindowTest, AWindowIsAnUndecoratedArgbWindowThatMapsWhenShown) {
   SyncProcessDisplay();
   ASSERT_TRUE(XGetWindowAttributes(observer_, XId(window), &attributes));
   EXPECT_EQ(attributes.map_state, IsUnmapped);
+}
+
+// What the window manager and the taskbar draw for the window: its large, then its small icon.
+TEST_F(DisplayWindowTest, TheWindowsIconsAreItsNetWmIcon) {
+  HWND window = Make({0, 0, 40, 30});
+  ASSERT_NE(window, nullptr);
+  std::vector<unsigned char> png =
+      test::EncodePng(2, 2, {0xFFFF0000, 0xFF00FF00, 0x800000FF, 0x00000000});
+  RegisterResourceBlob(107, L"ICON", png.data(), static_cast<DWORD>(png.size()));
+  auto load = [](int size) {
+    return static_cast<HICON>(
+        LoadImageW(nullptr, MAKEINTRESOURCEW(107), IMAGE_ICON, size, size, LR_SHARED));
+  };
+  state_->back_end->SetIcons(load(2), load(1));
+  SyncProcessDisplay();
+  std::vector<long> longs = Longs(window, "_NET_WM_ICON");
+  std::vector<uint32_t> words(longs.begin(), longs.end());  // 32-bit items, as longs
+  std::vector<uint32_t> expected = {2, 2, 0xFFFF0000, 0xFF00FF00, 0x800000FF, 0, 1, 1};
+  ASSERT_EQ(words.size(), expected.size() + 1);
+  EXPECT_EQ(std::vector<uint32_t>(words.begin(), words.end() - 1), expected);
+
+  state_->back_end->SetIcons(nullptr, nullptr);
+  SyncProcessDisplay();
+  EXPECT_TRUE(Longs(window, "_NET_WM_ICON").empty());
+  ClearResourceBlobsForTesting();
 }
 
 TEST_F(DisplayWindowTest, APopUpOfAnotherWindowIsPlacedByUsAndTransient) {
