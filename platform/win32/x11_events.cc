@@ -99,7 +99,7 @@ class EventReader {
  private:
   void Translate(XEvent& event) {
     MSG tray_callback;
-    if (X11TakeTrayIconEvent(event, &tray_callback)) {
+    if (X11TakeTrayIconEvent(access_, event, &tray_callback)) {
       if (tray_callback.message != 0)
         deliveries_.push_back([tray_callback] {
           PostMessageW(tray_callback.hwnd, tray_callback.message, tray_callback.wParam,

@@ -56,6 +56,26 @@ void RequestDock(X11DisplayAccess& access, Window icon, TrayIcon& record) {
     record.docked_to = manager;
 }
 
+// A tray that starts (or restarts) says so on the root window; the icons then dock with it.
+void WatchForTrays(X11DisplayAccess& access) {
+  static bool watching = false;
+  if (watching)
+    return;
+  watching = true;
+  XWindowAttributes attributes;
+  Window root = DefaultRootWindow(access.display);
+  if (XGetWindowAttributes(access.display, root, &attributes))
+    XSelectInput(access.display, root, attributes.your_event_mask | StructureNotifyMask);
+}
+
+bool IsTrayAnnouncement(X11DisplayAccess& access, const XEvent& event) {
+  if (event.type != ClientMessage || event.xclient.window != DefaultRootWindow(access.display) ||
+      event.xclient.message_type != access.connection.Atom("MANAGER"))
+    return false;
+  std::string name = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(access.display));
+  return static_cast<Atom>(event.xclient.data.l[1]) == access.connection.Atom(name);
+}
+
 Window MakeIconWindow(X11DisplayAccess& access) {
   Display* display = access.display;
   XSetWindowAttributes attributes{};
@@ -107,6 +127,7 @@ unsigned long X11AddTrayIcon(HWND owner, UINT id, UINT callback_message) {
   X11DisplayAccess access;
   if (!access.display)
     return 0;
+  WatchForTrays(access);
   Window icon = MakeIconWindow(access);
   TrayIcon& record = Icons()[icon];
   record.owner = owner;
@@ -145,12 +166,23 @@ bool X11TrayIconDocked(unsigned long icon) {
   return found->second.docked_to == manager;
 }
 
-bool X11TakeTrayIconEvent(const XEvent& event, MSG* callback) {
+bool X11TakeTrayIconEvent(X11DisplayAccess& access, const XEvent& event, MSG* callback) {
   *callback = MSG{};
+  if (IsTrayAnnouncement(access, event)) {
+    for (auto& [icon, record] : Icons())
+      RequestDock(access, icon, record);
+    return true;
+  }
   auto found = Icons().find(event.xany.window);
   if (found == Icons().end())
     return false;
   TrayIcon& record = found->second;
+  // A tray that ended gives the icon back to the root window, where it must not stand alone.
+  if (event.type == ReparentNotify && event.xreparent.parent == DefaultRootWindow(access.display)) {
+    XUnmapWindow(access.display, found->first);
+    record.docked_to = None;
+    return true;
+  }
   if (event.type != ButtonPress && event.type != ButtonRelease)
     return true;
   UINT callback_event = ButtonEvent(event.xbutton, record);

@@ -7,6 +7,7 @@
 
 #include "platform/win32/window_api.h"
 
+class X11DisplayAccess;
 union _XEvent;
 
 // The icon's X window (0 without a display); it docks at once when a tray is there.
@@ -17,6 +18,6 @@ void X11RemoveTrayIcon(unsigned long icon);
 // came or changed since is asked first.
 bool X11TrayIconDocked(unsigned long icon);
 
-// True when the event was an icon's; `callback` is then the message to post for it (message 0:
-// none).
-bool X11TakeTrayIconEvent(const _XEvent& event, MSG* callback);
+// True when the event was an icon's, or a new tray's announcement (the icons then dock with it);
+// `callback` is the message to post for it (message 0: none).
+bool X11TakeTrayIconEvent(X11DisplayAccess& access, const _XEvent& event, MSG* callback);

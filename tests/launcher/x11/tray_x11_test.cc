@@ -116,6 +116,30 @@ class TrayX11Test : public testing::Test {
     return found;
   }
 
+  // The window manager's requests, sent to the root window, reach this connection too.
+  void WatchRoot() {
+    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+    XSync(display_, False);
+  }
+
+  // The window asked the window manager to iconify it (ICCCM WM_CHANGE_STATE).
+  bool MinimiseAsked(HWND window) {
+    Atom change_state = XInternAtom(display_, "WM_CHANGE_STATE", False);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+      pollfd descriptor{ConnectionNumber(display_), POLLIN, 0};
+      if (XPending(display_) == 0 && poll(&descriptor, 1, 100) <= 0)
+        continue;
+      XEvent event;
+      XNextEvent(display_, &event);
+      if (event.type == ClientMessage && event.xclient.message_type == change_state &&
+          event.xclient.window == reinterpret_cast<uintptr_t>(window) &&
+          event.xclient.data.l[0] == IconicState)
+        return true;
+    }
+    return false;
+  }
+
   Display* display_ = nullptr;
 };
 
@@ -156,26 +180,46 @@ TEST_F(TrayX11Test, WithoutATrayAHideAsksTheWindowManagerToMinimise) {
   ChildProcess launcher = folder.Start({}, true);
   HWND window = ReadyWindow(launcher);
   ASSERT_NE(window, nullptr);
-  Window root = DefaultRootWindow(display_);
-  XSelectInput(display_, root, SubstructureNotifyMask);
-  XSync(display_, False);
+  WatchRoot();
   PostMessageW(window, kMsgHideToTray, 0, 0);
-
-  Atom change_state = XInternAtom(display_, "WM_CHANGE_STATE", False);
-  bool asked = false;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!asked && std::chrono::steady_clock::now() < deadline) {
-    pollfd descriptor{ConnectionNumber(display_), POLLIN, 0};
-    if (XPending(display_) == 0 && poll(&descriptor, 1, 100) <= 0)
-      continue;
-    XEvent event;
-    XNextEvent(display_, &event);
-    asked = event.type == ClientMessage && event.xclient.message_type == change_state &&
-            event.xclient.window == reinterpret_cast<uintptr_t>(window) &&
-            event.xclient.data.l[0] == IconicState;
-  }
-  EXPECT_TRUE(asked);
+  EXPECT_TRUE(MinimiseAsked(window));
   EXPECT_TRUE(IsWindowVisible(window));  // still there for the player
+  launcher.Signal(SIGTERM);
+  EXPECT_EQ(launcher.Wait(), 0);
+}
+
+// A tray that starts later takes the icon; once it has ended, a hide minimises again and the
+// icon the tray gave back does not stand alone on the screen.
+TEST_F(TrayX11Test, TheIconFollowsATrayThatComesAndGoes) {
+  LauncherFolder folder;
+  ChildProcess launcher = folder.Start({}, true);
+  HWND window = ReadyWindow(launcher);
+  ASSERT_NE(window, nullptr);
+  ChildProcess tray =
+      StartChild(TEST_TRAY_EXE, {"test_tray"}, folder.dir().path(), folder.Environment(true));
+  std::string docked;
+  ASSERT_TRUE(tray.WaitForLine("docked ", &docked));
+  Window icon = std::stoul(docked.substr(docked.rfind(' ') + 1));
+  PostMessageW(window, kMsgHideToTray, 0, 0);
+  ASSERT_TRUE(Eventually([&] { return !IsWindowVisible(window); }));
+
+  tray.Signal(SIGTERM);
+  tray.Wait();
+  PostMessageW(window, kMsgShowMainWindow, 0, 0);
+  ASSERT_TRUE(Eventually([&] { return IsWindowVisible(window) != FALSE; }));
+  WatchRoot();
+  PostMessageW(window, kMsgHideToTray, 0, 0);
+  EXPECT_TRUE(MinimiseAsked(window));
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  ASSERT_TRUE(XQueryTree(display_, icon, &root, &parent, &children, &count));
+  if (children)
+    XFree(children);
+  EXPECT_EQ(parent, DefaultRootWindow(display_));
+  EXPECT_TRUE(Eventually([&] {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display_, icon, &attributes) && attributes.map_state != IsViewable;
+  }));
   launcher.Signal(SIGTERM);
   EXPECT_EQ(launcher.Wait(), 0);
 }
