@@ -1,5 +1,5 @@
 // The process's notification-area icons: a record per icon, shown in the desktop's tray when the
-// icon's window is on the display, and balloons as desktop notifications.
+// icon's window is on the display, and that icon's balloons as desktop notifications.
 
 #include <algorithm>
 #include <atomic>
@@ -91,8 +91,9 @@ BOOL Modify(const NOTIFYICONDATAW& data) {
   }
   if (tray_window && (data.uFlags & NIF_MESSAGE))
     X11SetTrayIconCallback(tray_window, data.uCallbackMessage);
-  // An empty text takes a balloon away on Windows; there is nothing to take away here.
-  if ((data.uFlags & NIF_INFO) && !balloon.text.empty())
+  // An empty text takes a balloon away on Windows; there is nothing to take away here. A
+  // headless icon keeps only its record.
+  if (tray_window && (data.uFlags & NIF_INFO) && !balloon.text.empty())
     SendDesktopNotification(balloon.title, balloon.text, (balloon.info_flags & NIIF_NOSOUND) != 0);
   return TRUE;
 }

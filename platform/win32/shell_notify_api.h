@@ -1,9 +1,9 @@
 #pragma once
 
 // The notification-area icon: Shell_NotifyIconW over the desktop's system tray (XEmbed) when the
-// icon's window is on the display, else over a record kept in memory for tests. Balloons become
-// desktop notifications when a session bus is there. Any thread; an icon's callbacks are posted
-// to its window.
+// icon's window is on the display, else over a record kept in memory for tests. The balloons of
+// an icon on the display become desktop notifications when a session bus is there. Any thread;
+// an icon's callbacks are posted to its window.
 
 #include "platform/win32/window_api.h"
 
