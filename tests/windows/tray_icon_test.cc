@@ -194,6 +194,24 @@ TEST_F(TrayIconTest, TheMenuOpensAtTheCursorShowsAndExitsWithoutAsking) {
   EXPECT_TRUE(PatchCancelFlag);
 }
 
+// The menu keeps the texts of the language the window started with.
+TEST_F(TrayIconTest, ALaterLanguageLeavesTheMenusTexts) {
+  Open();
+  LauncherData& data = LauncherData::GetInstance();
+  data.settings.language = "de";
+  data.language_changed = true;
+  Send(kMsgTopWindow);
+  ui_.RunSync([] { EXPECT_EQ(ui::GlobalManager::GetLanguage(), L"de"); });
+  Send(kMsgTrayIcon, 0, kRightButton);
+  ui_.RunSync([&] {
+    TrayMenu* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    auto* exit = dynamic_cast<ui::Button*>(menu->FindControlByName(L"tray_menu_2028"));
+    ASSERT_NE(exit, nullptr);
+    EXPECT_EQ(exit->GetText(), L"Exit");
+  });
+}
+
 // The low word names the command; an id the menu lacks changes nothing.
 TEST_F(TrayIconTest, OnlyTheMenusCommandsAreTaken) {
   Open();

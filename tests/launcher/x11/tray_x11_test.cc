@@ -164,6 +164,9 @@ TEST_F(TrayX11Test, TheIconDocksItsDoubleClickShowsTheWindowAndItsMenuExits) {
   EXPECT_TRUE(launcher.WaitForLine("message 2026 2 0"));
   EXPECT_TRUE(Eventually([&] { return IsWindowVisible(window) != FALSE; }));
 
+  // The menu opens over a hidden window too.
+  PostMessageW(window, kMsgHideToTray, 0, 0);
+  ASSERT_TRUE(Eventually([&] { return !IsWindowVisible(window); }));
   Click(icon, Button3, 5, 5, 5000);
   Window menu = 0;
   ASSERT_TRUE(Eventually([&] { return (menu = ShownWindowOfClass("TrayMenu")) != 0; }));
