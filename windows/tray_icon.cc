@@ -5,6 +5,7 @@
 #include "launcher/data/app_messages.h"
 #include "platform/win32/flash_window_api.h"
 #include "platform/win32/input_api.h"
+#include "platform/win32/sound_api.h"
 #include "platform/win32/top_level_window_api.h"
 #include "ui/core/language_table.h"
 #include "windows/tray_balloon_request.h"
@@ -136,5 +137,7 @@ void TrayIcon::ShowBalloon(const COPYDATASTRUCT* data) {
   flash.dwFlags = FLASHW_TRAY | FLASHW_TIMERNOFG;
   flash.uCount = kFlashCount;
   FlashWindowEx(&flash);
-  // The sound is left out: playing it as asked would hold up the UI thread until its end.
+  // The player runs beside the launcher: the UI thread does not wait for the sound's end.
+  if (!request->sound.empty())
+    PlaySoundW(request->sound.c_str(), nullptr, SND_FILENAME | SND_SYSTEM);
 }

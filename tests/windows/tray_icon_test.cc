@@ -1,8 +1,11 @@
 // The main window's tray icon: its record, its menu, the balloons other processes ask for and
 // hiding to it, headless, on the shipped skin and language.
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "platform/win32/window_geometry_api.h"
 #include "platform/win32/window_input.h"
 #include "platform/win32/window_update_api.h"
+#include "tests/support/file_wait.h"
 #include "tests/windows/main_form_fixture.h"
 #include "ui/controls/button.h"
 #include "ui/core/global_manager.h"
@@ -237,8 +241,20 @@ TEST_F(TrayIconTest, ABalloonRequestShowsRespectsQuietTimeAndFlashes) {
   EXPECT_TRUE(FlashRecords().empty());
 
   SendCopyData(0, &quiet, sizeof(quiet));
-  TrayBalloonRequest with_sound = Request(u"A", u"B", u"/tmp/ding.wav", flash);
+  // The sound goes to the desktop's player, here one that notes its words.
+  dir_.WriteFile(
+      "bin/paplay",
+      "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.tmp\" && /bin/mv \"$0.tmp\" \"$0.words\"\n");
+  chmod(dir_.Join("bin/paplay").c_str(), 0755);
+  dir_.WriteFile("ding.wav", "RIFF");
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", dir_.Join("bin").c_str(), 1);
+  std::u16string sound;
+  for (char c : dir_.Join("ding.wav"))
+    sound.push_back(static_cast<char16_t>(c));
+  TrayBalloonRequest with_sound = Request(u"A", u"B", sound, flash);
   SendCopyData(0, &with_sound, sizeof(with_sound));
+  setenv("PATH", path.c_str(), 1);
   std::vector<BalloonRecord> balloons = Balloons();
   ASSERT_EQ(balloons.size(), 2u);
   EXPECT_EQ(balloons[0].title, L"Update");
@@ -250,6 +266,7 @@ TEST_F(TrayIconTest, ABalloonRequestShowsRespectsQuietTimeAndFlashes) {
   EXPECT_EQ(flashes[0].window, flash);
   EXPECT_EQ(flashes[0].flags, 0x0Eu);
   EXPECT_EQ(flashes[0].count, 5u);
+  EXPECT_EQ(WaitForFileText(dir_.Join("bin/paplay.words")), "--\n" + dir_.Join("ding.wav") + "\n");
   // The icon's own flags are back after the balloon.
   EXPECT_EQ(NotifyIconRecords().front().flags, 0x17u);
 }
