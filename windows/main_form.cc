@@ -11,6 +11,7 @@
 #include "ui/framework/event_args.h"
 #include "ui/framework/hbox.h"
 #include "windows/cef_dummy_control.h"
+#include "windows/tray_icon.h"
 #include "windows/window_names.h"
 
 MainForm::MainForm() = default;
@@ -47,6 +48,7 @@ void MainForm::InitWindow() {
   InitWebView();
   jump_links = dynamic_cast<ui::HBox*>(FindControlByName(L"jump_links"));
   LauncherData::GetInstance().SetMainWindow(GetHWND());
+  InitTrayIcon();
 }
 
 void MainForm::SetProgramIcons() {

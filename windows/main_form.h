@@ -7,11 +7,13 @@
 // until the program ends and deletes itself once its system window is gone. UI thread.
 
 #include <atomic>
+#include <memory>
 #include <string>
 
 #include "platform/win32/window_api.h"
 #include "ui/framework/window_impl_base.h"
 
+class TrayIcon;
 namespace tov_comp {
 class CefControlBase;
 }
@@ -101,6 +103,8 @@ class MainForm : public ui::WindowImplBase {
   void AwaitFlowStart();
   void ReleaseAssetPages();
   void ReleaseControls();
+  void InitTrayIcon();
+  void ReleaseTrayIcon();
 
   ui::Button* close_button = nullptr;
   ui::Label* title_label = nullptr;
@@ -123,6 +127,7 @@ class MainForm : public ui::WindowImplBase {
   tov_comp::CefControlBase* web_view_debug = nullptr;
   ui::TabBox* predlc_tabs = nullptr;
   ui::HBox* jump_links = nullptr;
+  std::unique_ptr<TrayIcon> tray_icon;
 
   // The launcher check ends once per run; the game check follows it once.
   bool automatic_game_check_started_ = false;

@@ -1,6 +1,6 @@
 // Closing the main window: hide it or end the launcher as the player chose, ask first while a
-// flow runs, and on the way out release the pages and end the UI loop. Without a tray icon a
-// hide minimises the window, so that the player never loses it.
+// flow runs, and on the way out release the pages and the tray icon and end the UI loop. Without
+// a tray to hold the icon a hide minimises the window, so that the player never loses it.
 
 #include "browser/cef_manager.h"
 #include "launcher/data/app_messages.h"
@@ -15,9 +15,12 @@
 #include "windows/main_form.h"
 #include "windows/main_form_flow.h"
 #include "windows/main_form_trace.h"
+#include "windows/tray_icon.h"
 #include "windows/window_names.h"
 
 namespace {
+
+constexpr wchar_t kTrayProperty[] = L"NotifyTrayData";
 
 bool CloseHides() {
   return LauncherData::GetInstance().GetSettings().closeToHide;
@@ -84,7 +87,7 @@ void MainForm::OnHideToTray() {
   // Closing the settings window this way cancels it.
   if (HWND settings = FindWindowW(launcher_windows::kSettingWindowClass, nullptr))
     SendMessageW(settings, WM_SYSCOMMAND, SC_CLOSE, 0);
-  ::ShowWindow(GetHWND(), SW_MINIMIZE);
+  ::ShowWindow(GetHWND(), tray_icon && tray_icon->InTray() ? SW_HIDE : SW_MINIMIZE);
 }
 
 void MainForm::OnExitLauncher() {
@@ -99,6 +102,7 @@ LRESULT MainForm::OnClose(UINT, WPARAM, LPARAM, bool& handled) {
   closing_ = true;
   ReleaseControls();
   tov_comp::CefManager::GetInstance()->PostQuitMessage(0);
+  ReleaseTrayIcon();
   LauncherData::GetInstance().SetMainWindow(nullptr);
   launcher_windows::TraceLine("exit");
   // Ends the UI loop on its next turn, without waiting for browsers still open.
@@ -125,4 +129,18 @@ void MainForm::ReleaseControls() {
   if (jump_links)
     jump_links->RemoveAll();
   jump_links = nullptr;
+}
+
+void MainForm::InitTrayIcon() {
+  tray_icon = std::make_unique<TrayIcon>();
+  SetPropW(GetHWND(), kTrayProperty, tray_icon.get());
+  tray_icon->Install(GetHWND());
+}
+
+void MainForm::ReleaseTrayIcon() {
+  if (!tray_icon)
+    return;
+  tray_icon->Remove();
+  tray_icon.reset();
+  RemovePropW(GetHWND(), kTrayProperty);
 }

@@ -6,12 +6,15 @@
 #include "launcher/data/apply_ui_language_task.h"
 #include "launcher/data/launcher_data.h"
 #include "launcher/game/game_windows.h"
+#include "platform/gdiplus/common_controls_api.h"
+#include "platform/win32/copy_data_api.h"
 #include "platform/win32/top_level_window_api.h"
 #include "ui/controls/button.h"
 #include "ui/controls/label.h"
 #include "windows/main_form.h"
 #include "windows/main_form_flow.h"
 #include "windows/main_form_trace.h"
+#include "windows/tray_icon.h"
 
 LRESULT MainForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   launcher_windows::TraceMessage(message, wparam, lparam);
@@ -24,7 +27,14 @@ LRESULT MainForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 bool MainForm::HandleApplicationMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case kMsgTrayIcon:
-      // Nothing without a tray icon, which comes later.
+      if (tray_icon)
+        tray_icon->OnIconEvent(lparam);
+      return true;
+    case WM_COMMAND:  // the tray menu's; any other goes on to the framework
+      return tray_icon && tray_icon->OnCommand(wparam);
+    case WM_COPYDATA:
+      if (tray_icon)
+        tray_icon->ShowBalloon(reinterpret_cast<const COPYDATASTRUCT*>(lparam));
       return true;
     case kMsgShowMainWindow:
       OnShowMainWindow(wparam, lparam);

@@ -13,6 +13,7 @@
 #include "platform/win32/window_creation.h"
 #include "platform/win32/window_style_api.h"
 #include "platform/win32/window_table.h"
+#include "platform/win32/x11_copy_data.h"
 
 namespace {
 
@@ -186,6 +187,10 @@ LRESULT SendMessageW(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   std::optional<WindowTable::Entry> entry = WindowTable::Get().Find(window);
   // Another process is never waited for: the message is posted and the answer is 0.
   if (!entry && IsDisplayHandle(window)) {
+    if (message == WM_COPYDATA) {
+      const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lparam);
+      return data && SendCopyDataToDisplayWindow(window, reinterpret_cast<HWND>(wparam), *data);
+    }
     PostToDisplayWindow(window, message, wparam, lparam);
     return 0;
   }

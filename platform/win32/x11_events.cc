@@ -17,9 +17,11 @@
 #include "platform/win32/window_input.h"
 #include "platform/win32/window_table.h"
 #include "platform/win32/x11_clipboard.h"
+#include "platform/win32/x11_copy_data.h"
 #include "platform/win32/x11_display_access.h"
 #include "platform/win32/x11_input_method.h"
 #include "platform/win32/x11_keys.h"
+#include "platform/win32/x11_tray_icon.h"
 
 namespace {
 
@@ -96,6 +98,15 @@ class EventReader {
 
  private:
   void Translate(XEvent& event) {
+    MSG tray_callback;
+    if (X11TakeTrayIconEvent(access_, event, &tray_callback)) {
+      if (tray_callback.message != 0)
+        deliveries_.push_back([tray_callback] {
+          PostMessageW(tray_callback.hwnd, tray_callback.message, tray_callback.wParam,
+                       tray_callback.lParam);
+        });
+      return;
+    }
     switch (event.type) {
       case ClientMessage:
         return OnClientMessage(event.xclient);
@@ -132,6 +143,13 @@ class EventReader {
   void OnClientMessage(const XClientMessageEvent& event) {
     if (event.format != 32)
       return;
+    ArrivedCopyData data;
+    bool arrived = false;
+    if (X11TakeCopyData(access_, reinterpret_cast<const XEvent&>(event), &data, &arrived)) {
+      if (arrived)
+        deliveries_.push_back(ForWindow(data.target, [data] { DeliverCopyData(data); }));
+      return;
+    }
     if (event.message_type == access_.connection.Atom(kMessageAtom)) {
       MSG message = WindowMessage(event);
       deliveries_.push_back(ForWindow(message.hwnd, [message] {
