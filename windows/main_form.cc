@@ -52,7 +52,6 @@ void MainForm::InitWindow() {
 }
 
 void MainForm::SetProgramIcons() {
-  constexpr UINT kProgramIcon = 107;
   struct Size {
     WPARAM which;
     int width_metric;
@@ -60,8 +59,8 @@ void MainForm::SetProgramIcons() {
   };
   for (Size size :
        {Size{ICON_BIG, SM_CXICON, SM_CYICON}, Size{ICON_SMALL, SM_CXSMICON, SM_CYSMICON}}) {
-    HANDLE icon = LoadImageW(nullptr, MAKEINTRESOURCEW(kProgramIcon), IMAGE_ICON,
-                             GetSystemMetrics(size.width_metric),
+    HANDLE icon = LoadImageW(nullptr, MAKEINTRESOURCEW(launcher_windows::kProgramIconId),
+                             IMAGE_ICON, GetSystemMetrics(size.width_metric),
                              GetSystemMetrics(size.height_metric), LR_SHARED);
     SendMessageW(GetHWND(), WM_SETICON, size.which, reinterpret_cast<LPARAM>(icon));
   }

@@ -66,6 +66,8 @@ BOOL Add(const NOTIFYICONDATAW& data) {
     return TRUE;
   UINT callback = (data.uFlags & NIF_MESSAGE) ? data.uCallbackMessage : 0;
   unsigned long tray_window = X11AddTrayIcon(data.hWnd, data.uID, callback);
+  if (tray_window && (data.uFlags & NIF_ICON))
+    X11SetTrayIconPicture(tray_window, data.hIcon);
   std::lock_guard<std::mutex> hold(icons_lock);
   if (Icon* icon = Find(data.hWnd, data.uID))
     icon->tray_window = tray_window;
@@ -91,6 +93,8 @@ BOOL Modify(const NOTIFYICONDATAW& data) {
   }
   if (tray_window && (data.uFlags & NIF_MESSAGE))
     X11SetTrayIconCallback(tray_window, data.uCallbackMessage);
+  if (tray_window && (data.uFlags & NIF_ICON))
+    X11SetTrayIconPicture(tray_window, data.hIcon);
   // An empty text takes a balloon away on Windows; there is nothing to take away here. A
   // headless icon keeps only its record.
   if (tray_window && (data.uFlags & NIF_INFO) && !balloon.text.empty())

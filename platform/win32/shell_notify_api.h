@@ -5,10 +5,8 @@
 // an icon on the display become desktop notifications when a session bus is there. Any thread;
 // an icon's callbacks are posted to its window.
 
+#include "platform/win32/icon_api.h"
 #include "platform/win32/window_api.h"
-
-struct HICON__;
-using HICON = HICON__*;
 
 constexpr DWORD NIM_ADD = 0x00000000;
 constexpr DWORD NIM_MODIFY = 0x00000001;

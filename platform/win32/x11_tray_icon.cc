@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/win32/input_api.h"
 #include "platform/win32/x11_display_access.h"
@@ -13,8 +14,9 @@
 namespace {
 
 constexpr int kIconSize = 24;
-// The launcher's gold, so that the icon is found in the tray.
-constexpr unsigned long kIconColour = 0xE2AE4A;
+// The night blue of the program's icon: its rounded corners fade into it, and without a picture
+// the icon is still a tile of the launcher's.
+constexpr uint32_t kIconBackground = 0x10132A;
 constexpr long kSystemTrayRequestDock = 0;
 constexpr long kXEmbedMapped = 1;
 
@@ -25,6 +27,10 @@ struct TrayIcon {
   Window docked_to = None;
   Time last_left_press = 0;
   bool has_left_press = false;
+  // Straight ARGB.
+  std::vector<uint32_t> picture;
+  int picture_width = 0;
+  int picture_height = 0;
 };
 
 // Used with the display held.
@@ -79,8 +85,8 @@ bool IsTrayAnnouncement(X11DisplayAccess& access, const XEvent& event) {
 Window MakeIconWindow(X11DisplayAccess& access) {
   Display* display = access.display;
   XSetWindowAttributes attributes{};
-  attributes.background_pixel = kIconColour;
-  attributes.event_mask = ButtonPressMask | ButtonReleaseMask | StructureNotifyMask;
+  attributes.background_pixel = kIconBackground;
+  attributes.event_mask = ButtonPressMask | ButtonReleaseMask | StructureNotifyMask | ExposureMask;
   Window icon = XCreateWindow(display, DefaultRootWindow(display), 0, 0, kIconSize, kIconSize, 0,
                               CopyFromParent, InputOutput, CopyFromParent,
                               CWBackPixel | CWEventMask, &attributes);
@@ -92,6 +98,48 @@ Window MakeIconWindow(X11DisplayAccess& access) {
   XChangeProperty(display, icon, xembed_info, xembed_info, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(info), 2);
   return icon;
+}
+
+uint32_t OverBackground(uint32_t argb) {
+  uint32_t alpha = argb >> 24;
+  uint32_t mixed = 0;
+  for (int shift : {0, 8, 16}) {
+    uint32_t over = (argb >> shift) & 0xFF, under = (kIconBackground >> shift) & 0xFF;
+    mixed |= ((over * alpha + under * (255 - alpha) + 127) / 255) << shift;
+  }
+  return mixed;
+}
+
+// The picture scaled (nearest pixel) to the window's size, over the background.
+void DrawPicture(X11DisplayAccess& access, Window icon, const TrayIcon& record) {
+  Window root = None;
+  int x = 0, y = 0;
+  unsigned int width = 0, height = 0, border = 0, depth = 0;
+  if (record.picture.empty() ||
+      !XGetGeometry(access.display, icon, &root, &x, &y, &width, &height, &border, &depth) ||
+      width == 0 || height == 0 || width > 512 || height > 512)
+    return;
+  Visual* visual = DefaultVisual(access.display, DefaultScreen(access.display));
+  XImage* image =
+      XCreateImage(access.display, visual, depth, ZPixmap, 0, nullptr, width, height, 32, 0);
+  if (!image)
+    return;
+  std::vector<char> data(static_cast<size_t>(image->bytes_per_line) * height);
+  image->data = data.data();
+  for (unsigned int row = 0; row < height; ++row) {
+    for (unsigned int column = 0; column < width; ++column) {
+      size_t source =
+          static_cast<size_t>(row * record.picture_height / height) * record.picture_width +
+          column * record.picture_width / width;
+      XPutPixel(image, static_cast<int>(column), static_cast<int>(row),
+                OverBackground(record.picture[source]));
+    }
+  }
+  GC gc = XCreateGC(access.display, icon, 0, nullptr);
+  XPutImage(access.display, icon, gc, image, 0, 0, 0, 0, width, height);
+  XFreeGC(access.display, gc);
+  image->data = nullptr;  // the vector owns the pixels
+  XDestroyImage(image);
 }
 
 // Version 4 callbacks: the event and the icon id in lParam, the anchor point in wParam.
@@ -145,6 +193,22 @@ void X11SetTrayIconCallback(unsigned long icon, UINT callback_message) {
     found->second.callback_message = callback_message;
 }
 
+void X11SetTrayIconPicture(unsigned long icon, HICON picture) {
+  std::vector<uint32_t> argb;
+  int width = 0, height = 0;
+  if (picture && !GetIconPixels(picture, &width, &height, &argb))
+    return;
+  X11DisplayAccess access;
+  auto found = Icons().find(icon);
+  if (found == Icons().end() || !access.display)
+    return;
+  found->second.picture = std::move(argb);
+  found->second.picture_width = width;
+  found->second.picture_height = height;
+  XClearArea(access.display, icon, 0, 0, 0, 0, True);  // redrawn at its Expose
+  XFlush(access.display);
+}
+
 void X11RemoveTrayIcon(unsigned long icon) {
   X11DisplayAccess access;
   if (Icons().erase(icon) == 0 || !access.display)
@@ -181,6 +245,10 @@ bool X11TakeTrayIconEvent(X11DisplayAccess& access, const XEvent& event, MSG* ca
   if (event.type == ReparentNotify && event.xreparent.parent == DefaultRootWindow(access.display)) {
     XUnmapWindow(access.display, found->first);
     record.docked_to = None;
+    return true;
+  }
+  if (event.type == Expose && event.xexpose.count == 0) {
+    DrawPicture(access, found->first, record);
     return true;
   }
   if (event.type != ButtonPress && event.type != ButtonRelease)

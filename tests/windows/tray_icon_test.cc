@@ -16,6 +16,7 @@
 #include "platform/gdiplus/common_controls_api.h"
 #include "platform/win32/copy_data_api.h"
 #include "platform/win32/flash_window_api.h"
+#include "platform/win32/icon_api.h"
 #include "platform/win32/notify_icon_record.h"
 #include "platform/win32/top_level_window_api.h"
 #include "platform/win32/window_geometry_api.h"
@@ -113,6 +114,11 @@ TEST_F(TrayIconTest, TheIconLivesFromTheWindowsStartUntilItsClose) {
   EXPECT_EQ(icons[0].callback_message, static_cast<UINT>(kMsgTrayIcon));
   EXPECT_EQ(icons[0].tip, L"");
   EXPECT_EQ(icons[0].version, 4u);
+  // The program's icon at the large size.
+  int width = 0, height = 0;
+  std::vector<uint32_t> argb;
+  ASSERT_TRUE(GetIconPixels(icons[0].icon, &width, &height, &argb));
+  EXPECT_EQ(width, 32);
   ui_.RunSync([&] { EXPECT_NE(GetPropW(window_, L"NotifyTrayData"), nullptr); });
   Send(kMsgExitLauncher);
   ASSERT_TRUE(ui_.WaitForEnd(30));

@@ -140,6 +140,28 @@ class TrayX11Test : public testing::Test {
     return false;
   }
 
+  // The icon window shows the program's icon: the castle's gold on night blue.
+  bool ShowsTheProgramIcon(Window icon) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display_, icon, &attributes) || attributes.map_state != IsViewable)
+      return false;
+    XImage* image =
+        XGetImage(display_, icon, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (!image)
+      return false;
+    bool gold = false, night = false;
+    for (int y = 0; y < attributes.height; ++y) {
+      for (int x = 0; x < attributes.width; ++x) {
+        unsigned long pixel = XGetPixel(image, x, y);
+        unsigned long red = (pixel >> 16) & 0xFF, green = (pixel >> 8) & 0xFF, blue = pixel & 0xFF;
+        gold |= red > 0xC0 && green > 0x80 && blue < 0x80;
+        night |= red < 0x40 && green < 0x40 && blue < 0x70 && blue > red;
+      }
+    }
+    XDestroyImage(image);
+    return gold && night;
+  }
+
   Display* display_ = nullptr;
 };
 
@@ -154,6 +176,7 @@ TEST_F(TrayX11Test, TheIconDocksItsDoubleClickShowsTheWindowAndItsMenuExits) {
   std::string docked;
   ASSERT_TRUE(tray.WaitForLine("docked ", &docked));
   Window icon = std::stoul(docked.substr(docked.rfind(' ') + 1));
+  EXPECT_TRUE(Eventually([&] { return ShowsTheProgramIcon(icon); }));
 
   PostMessageW(window, kMsgHideToTray, 0, 0);
   ASSERT_TRUE(Eventually([&] { return !IsWindowVisible(window); }));
