@@ -1,10 +1,10 @@
 #include "launcher/update/patch_block_reader.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "launcher/update/patch_cancel_flag.h"
 #include "launcher/update/patch_format.h"
+#include "launcher/update/patch_inflater.h"
 #include "platform/win32/file_api.h"
 
 namespace {
@@ -49,22 +49,28 @@ int64_t PatchBlockReader::Step(int64_t n,
                                int64_t old_size,
                                uint8_t* work,
                                uint8_t* second_work) {
-  int64_t available = std::max<int64_t>(payload_length_ - position_, 0);
-  int64_t taken = std::min(n, available);
-  std::memcpy(work, payload_ + position_, static_cast<size_t>(taken));
-  position_ += taken;
-  if (taken < n)
+  if (payload_length_ - position_ < n)
     return -1;
-  if (old_file && second_work) {
-    int64_t added = AddOldBytes(n, old_file, old_position, old_size, work, second_work);
-    if (added < 0)
-      return added;
+  if (!inflater_.Skip(position_ - inflater_.position()))
+    return -1;
+  for (int64_t done = 0; done < n;) {
+    int64_t piece = std::min(n - done, kPatchPieceSize);
+    if (!inflater_.Read(work, piece))
+      return -1;
+    position_ += piece;
+    if (old_file && second_work) {
+      int64_t added =
+          AddOldBytes(piece, old_file, old_position + done, old_size, work, second_work);
+      if (added < 0)
+        return added;
+    }
+    DWORD written = 0;
+    if (!WriteFile(new_file, work, static_cast<DWORD>(piece), &written, nullptr))
+      return -4;
+    if (written < piece)
+      return -5;
+    done += piece;
   }
-  DWORD written = 0;
-  if (!WriteFile(new_file, work, static_cast<DWORD>(n), &written, nullptr))
-    return -4;
-  if (written < n)
-    return -5;
   return n;
 }
 
