@@ -64,5 +64,8 @@ if [ "$large_size" -gt 0 ]; then
   big_line=$("$bench" streamed "$work/big_old" "$work/big.patch" "$work/big_out")
   echo "large $big_line"
   echo "large cp of the new file: $big_copy s"
+  peak() { echo "$1" | sed -E 's/.*peak memory ([0-9.]+) MiB.*/\1/'; }
+  echo "streamed peak memory: $(peak "$streamed_line") MiB at $size bytes," \
+    "$(peak "$big_line") MiB at $large_size bytes (goal: 128 or less, the same for both)"
   [ "$(md5sum "$work/big_out" | cut -d' ' -f1)" = "$big_md5" ] || { echo "big_out differs from big_new"; exit 1; }
 fi

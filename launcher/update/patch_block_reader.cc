@@ -51,7 +51,7 @@ int64_t PatchBlockReader::Step(int64_t n,
                                uint8_t* second_work) {
   if (payload_length_ - position_ < n)
     return -1;
-  if (!inflater_.Skip(position_ - inflater_.position()))
+  if (inflater_.position() > position_ || !inflater_.Skip(position_ - inflater_.position()))
     return -1;
   for (int64_t done = 0; done < n;) {
     int64_t piece = std::min(n - done, kPatchPieceSize);

@@ -170,8 +170,10 @@ bool PatchInflater::Refill() {
   return true;
 }
 
-// ISA-L refuses a few streams that zlib reads (and the container is specified as a zlib stream),
-// so a stream ISA-L gives up on is read again from its start by zlib before it counts as broken.
+// zlib stays for the streams ISA-L cannot read: the container is a zlib stream, and zlib is its
+// reference reader, so a stream ISA-L gives up on is read again from its start by zlib before it
+// counts as broken. (ISA-L is the more lenient of the two on damaged streams; the checksum and the
+// payload's own checks stand behind it.)
 bool PatchInflater::SwitchToZlib() {
   if (!isal_)
     return false;

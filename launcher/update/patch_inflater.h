@@ -3,8 +3,8 @@
 // Inflates a patch container's zlib stream from its start, one piece at a time, so that a payload
 // of any size passes through a few small buffers. The stream comes from memory or from the patch
 // file; a file-backed inflater reads at its own offset, so several of them can share one handle
-// and read different blocks side by side. ISA-L does the work; zlib takes over a stream that
-// ISA-L refuses. Lives on the thread that applies the patch.
+// and read different blocks side by side. ISA-L does the work; zlib is kept only for a stream that
+// ISA-L cannot read. Lives on the thread that applies the patch.
 
 #include <cstdint>
 #include <memory>

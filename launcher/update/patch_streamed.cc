@@ -1,7 +1,6 @@
 #include "launcher/update/patch_streamed.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <new>
 
@@ -12,61 +11,18 @@
 #include "launcher/update/patch_inflater.h"
 #include "launcher/update/patch_paths.h"
 #include "launcher/update/patch_stream.h"
+#include "launcher/update/patch_triple_reader.h"
 #include "platform/win32/error_codes.h"
 #include "platform/win32/handle.h"
 
 namespace {
 
-struct Triple {
-  int64_t add = 0;
-  int64_t copy = 0;
-  int64_t seek = 0;
-};
-
-// The control block's triples, inflated a buffer at a time.
-class TripleReader {
- public:
-  TripleReader(PatchInflater& inflater, int64_t payload_length)
-      : inflater_(inflater), payload_length_(payload_length) {}
-
-  // False when fewer payload bytes than a triple are left, or the stream breaks.
-  bool Next(Triple& triple) {
-    if (payload_length_ - cursor_ < kPatchTripleSize)
-      return false;
-    if (buffered_end_ - cursor_ < kPatchTripleSize && !Refill())
-      return false;
-    const uint8_t* bytes = buffer_.get() + (cursor_ - buffered_start_);
-    triple.add = DecodePatchInteger(bytes);
-    triple.copy = DecodePatchInteger(bytes + kPatchIntegerSize);
-    triple.seek = DecodePatchInteger(bytes + 2 * kPatchIntegerSize);
-    cursor_ += kPatchTripleSize;
-    return true;
-  }
-
- private:
-  static constexpr int64_t kBufferSize = 65536 - 65536 % kPatchTripleSize;
-
-  // Keeps the unread bytes and inflates on from the end of the buffer.
-  bool Refill() {
-    int64_t kept = buffered_end_ - cursor_;
-    std::memmove(buffer_.get(), buffer_.get() + (cursor_ - buffered_start_),
-                 static_cast<size_t>(kept));
-    int64_t wanted = std::min(kBufferSize - kept, payload_length_ - buffered_end_);
-    if (!inflater_.Read(buffer_.get() + kept, wanted))
-      return false;
-    buffered_start_ = cursor_;
-    buffered_end_ += wanted;
-    return true;
-  }
-
-  PatchInflater& inflater_;
-  int64_t payload_length_;
-  int64_t cursor_ = kPatchHeaderSize;
-  int64_t buffered_start_ = kPatchHeaderSize;
-  int64_t buffered_end_ = kPatchHeaderSize;
-  std::unique_ptr<uint8_t[]> buffer_ = std::make_unique<uint8_t[]>(kBufferSize);
-};
-
+// Applies the triples in two passes, so that each block is inflated once: first every diff run
+// with every check of the triples in their order (the extra runs only counted against the
+// payload), then every extra run into the gaps left for it, read on by the same inflater from
+// where the diff runs stopped. The first failing triple gives its code as if each triple had been
+// applied whole in turn; only a failed write of an extra run can come after a later triple's
+// checks, and any failure leaves the new file unfinished either way.
 class StreamedApplication {
  public:
   StreamedApplication(HANDLE old_file,
@@ -79,27 +35,27 @@ class StreamedApplication {
         old_size_(old_size),
         new_file_(new_file),
         new_size_(new_size),
+        payload_(payload),
+        extra_start_(kPatchHeaderSize + header.control_length + header.diff_length),
         triples_(payload.header_inflater(), payload.payload_length()),
-        diff_(payload.AddInflater(),
-              payload.payload_length(),
-              kPatchHeaderSize + header.control_length),
-        extra_(payload.AddInflater(),
-               payload.payload_length(),
-               kPatchHeaderSize + header.control_length + header.diff_length) {}
+        diff_inflater_(payload.AddInflater()),
+        diff_(diff_inflater_, payload.payload_length(), kPatchHeaderSize + header.control_length),
+        extra_cursor_(extra_start_) {}
 
   // 0, or the PatchStepCode of the failed triple.
   int Run(uint8_t* work, uint8_t* second_work) {
     while (new_position_ < new_size_) {
-      int code = ApplyTriple(work, second_work);
+      int code = ApplyDiffRun(work, second_work);
       if (code != 0)
         return code;
+      ++triple_count_;
     }
-    return 0;
+    return ApplyExtraRuns(work);
   }
 
  private:
-  int ApplyTriple(uint8_t* work, uint8_t* second_work) {
-    Triple triple;
+  int ApplyDiffRun(uint8_t* work, uint8_t* second_work) {
+    PatchTriple triple;
     if (!triples_.Next(triple))
       return kPatchStepNoTriple;
     int64_t end = 0;
@@ -114,9 +70,9 @@ class StreamedApplication {
     new_position_ = end;
     if (!CheckedAdd(new_position_, triple.copy, end) || end > new_size_)
       return kPatchStepCopyPastEnd;
-    if (extra_.Run(triple.copy, new_file_, new_position_, nullptr, old_size_, 0, work, nullptr) !=
-        triple.copy)
+    if (triple.copy > payload_.payload_length() - extra_cursor_)
       return kPatchStepExtraRunFailed;
+    extra_cursor_ += triple.copy;
     if (PatchCancelFlag.load())
       return kPatchStepCancelled;
     int64_t old_end = 0;
@@ -127,13 +83,41 @@ class StreamedApplication {
     return 0;
   }
 
+  // Every triple accepted by the first pass, once more, for its extra run.
+  int ApplyExtraRuns(uint8_t* work) {
+    // The diff runs usually end where the extra block starts; when they read on past it, the
+    // extra block needs an inflater of its own.
+    PatchInflater& inflater =
+        diff_inflater_.position() <= extra_start_ ? diff_inflater_ : payload_.AddInflater();
+    PatchBlockReader extra(inflater, payload_.payload_length(), extra_start_);
+    PatchTripleReader triples(payload_.AddInflater(), payload_.payload_length());
+    int64_t new_position = 0;
+    for (int64_t i = 0; i < triple_count_; ++i) {
+      PatchTriple triple;
+      if (!triples.Next(triple))
+        return kPatchStepExtraRunFailed;
+      new_position += triple.add;
+      if (extra.Run(triple.copy, new_file_, new_position, nullptr, old_size_, 0, work, nullptr) !=
+          triple.copy)
+        return kPatchStepExtraRunFailed;
+      if (PatchCancelFlag.load())
+        return kPatchStepCancelled;
+      new_position += triple.copy;
+    }
+    return 0;
+  }
+
   HANDLE old_file_;
   int64_t old_size_;
   HANDLE new_file_;
   int64_t new_size_;
-  TripleReader triples_;
+  PatchStream& payload_;
+  int64_t extra_start_;
+  PatchTripleReader triples_;
+  PatchInflater& diff_inflater_;
   PatchBlockReader diff_;
-  PatchBlockReader extra_;
+  int64_t extra_cursor_;
+  int64_t triple_count_ = 0;
   int64_t new_position_ = 0;
   int64_t old_position_ = 0;
 };

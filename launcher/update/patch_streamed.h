@@ -1,8 +1,8 @@
 #pragma once
 
 // The streamed patch applier: holds neither the old file, the new file nor the payload, only two
-// work buffers of at most kPatchPieceSize and the inflaters of the blocks it reads side by side,
-// so its memory stays the same whatever the sizes. Runs on the worker thread; PatchCancelFlag
+// work buffers of at most kPatchPieceSize and a few inflaters reading the payload's blocks side by
+// side, so its memory stays the same whatever the sizes. Runs on the worker thread; PatchCancelFlag
 // stops it.
 
 #include <cstdint>
