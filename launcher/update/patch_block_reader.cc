@@ -51,26 +51,40 @@ int64_t PatchBlockReader::Step(int64_t n,
                                uint8_t* second_work) {
   if (payload_length_ - position_ < n)
     return -1;
+  // The inflater can only go forward.
   if (inflater_.position() > position_ || !inflater_.Skip(position_ - inflater_.position()))
     return -1;
   for (int64_t done = 0; done < n;) {
     int64_t piece = std::min(n - done, kPatchPieceSize);
-    if (!inflater_.Read(work, piece))
-      return -1;
-    position_ += piece;
-    if (old_file && second_work) {
-      int64_t added =
-          AddOldBytes(piece, old_file, old_position + done, old_size, work, second_work);
-      if (added < 0)
-        return added;
-    }
-    DWORD written = 0;
-    if (!WriteFile(new_file, work, static_cast<DWORD>(piece), &written, nullptr))
-      return -4;
-    if (written < piece)
-      return -5;
+    int64_t result =
+        StepPiece(piece, new_file, old_file, old_position + done, old_size, work, second_work);
+    if (result < 0)
+      return result;
     done += piece;
   }
+  return n;
+}
+
+int64_t PatchBlockReader::StepPiece(int64_t n,
+                                    HANDLE new_file,
+                                    HANDLE old_file,
+                                    int64_t old_position,
+                                    int64_t old_size,
+                                    uint8_t* work,
+                                    uint8_t* second_work) {
+  if (!inflater_.Read(work, n))
+    return -1;
+  position_ += n;
+  if (old_file && second_work) {
+    int64_t added = AddOldBytes(n, old_file, old_position, old_size, work, second_work);
+    if (added < 0)
+      return added;
+  }
+  DWORD written = 0;
+  if (!WriteFile(new_file, work, static_cast<DWORD>(n), &written, nullptr))
+    return -4;
+  if (written < n)
+    return -5;
   return n;
 }
 

@@ -43,6 +43,14 @@ class PatchBlockReader {
   int64_t position() const { return position_; }
 
  private:
+  // Step's work for at most kPatchPieceSize bytes, with its results.
+  int64_t StepPiece(int64_t n,
+                    HANDLE new_file,
+                    HANDLE old_file,
+                    int64_t old_position,
+                    int64_t old_size,
+                    uint8_t* work,
+                    uint8_t* second_work);
   int64_t AddOldBytes(int64_t n,
                       HANDLE old_file,
                       int64_t old_position,
