@@ -55,7 +55,7 @@ bool PatchInflater::Read(uint8_t* out, int64_t count) {
 
 bool PatchInflater::Skip(int64_t count) {
   if (!scratch_)
-    scratch_ = std::make_unique<uint8_t[]>(kScratchSize);
+    scratch_.reset(new uint8_t[kScratchSize]);
   while (count > 0) {
     int64_t piece = std::min<int64_t>(count, kScratchSize);
     if (!Read(scratch_.get(), piece))
@@ -156,7 +156,7 @@ bool PatchInflater::Refill() {
     return true;
   }
   if (!input_)
-    input_ = std::make_unique<uint8_t[]>(kInputSize);
+    input_.reset(new uint8_t[std::min<int64_t>(stream_size_, kInputSize)]);
   DWORD wanted = static_cast<DWORD>(std::min<int64_t>(left, kInputSize));
   DWORD read = 0;
   LARGE_INTEGER offset{};
