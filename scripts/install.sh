@@ -10,7 +10,7 @@ packages=(
   libcairo2-dev libpango1.0-dev libfontconfig-dev libpng-dev libjpeg-dev libgif-dev
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-tlwg-loma-ttf fonts-noto-cjk fonts-noto-core fonts-dejavu-core
-  aria2 libpugixml-dev pkg-config librsvg2-bin
+  aria2 libpugixml-dev pkg-config librsvg2-bin libisal-dev
   libglib2.0-dev dbus-daemon dbus-bin pulseaudio-utils
 )
 

@@ -1,10 +1,10 @@
 #include "launcher/update/patch_block_reader.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "launcher/update/patch_cancel_flag.h"
 #include "launcher/update/patch_format.h"
+#include "launcher/update/patch_inflater.h"
 #include "platform/win32/file_api.h"
 
 namespace {
@@ -49,12 +49,32 @@ int64_t PatchBlockReader::Step(int64_t n,
                                int64_t old_size,
                                uint8_t* work,
                                uint8_t* second_work) {
-  int64_t available = std::max<int64_t>(payload_length_ - position_, 0);
-  int64_t taken = std::min(n, available);
-  std::memcpy(work, payload_ + position_, static_cast<size_t>(taken));
-  position_ += taken;
-  if (taken < n)
+  if (payload_length_ - position_ < n)
     return -1;
+  // The inflater can only go forward.
+  if (inflater_.position() > position_ || !inflater_.Skip(position_ - inflater_.position()))
+    return -1;
+  for (int64_t done = 0; done < n;) {
+    int64_t piece = std::min(n - done, kPatchPieceSize);
+    int64_t result =
+        StepPiece(piece, new_file, old_file, old_position + done, old_size, work, second_work);
+    if (result < 0)
+      return result;
+    done += piece;
+  }
+  return n;
+}
+
+int64_t PatchBlockReader::StepPiece(int64_t n,
+                                    HANDLE new_file,
+                                    HANDLE old_file,
+                                    int64_t old_position,
+                                    int64_t old_size,
+                                    uint8_t* work,
+                                    uint8_t* second_work) {
+  if (!inflater_.Read(work, n))
+    return -1;
+  position_ += n;
   if (old_file && second_work) {
     int64_t added = AddOldBytes(n, old_file, old_position, old_size, work, second_work);
     if (added < 0)

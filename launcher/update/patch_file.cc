@@ -1,10 +1,9 @@
 #include "launcher/update/patch_file.h"
 
-#include <zlib.h>
-
 #include <new>
 
 #include "launcher/update/patch_format.h"
+#include "launcher/update/patch_inflater.h"
 #include "platform/win32/file_api.h"
 
 namespace {
@@ -37,19 +36,10 @@ int64_t BytesLeft(HANDLE file) {
   return size.QuadPart - here.QuadPart;
 }
 
-bool InflateExactly(const uint8_t* stream, uint32_t stream_size, uint8_t* out, uint32_t size) {
-  // One spare byte shows a stream that inflates to more than stated.
-  uLongf room = static_cast<uLongf>(size) + 1;
-  int result = uncompress(out, &room, stream, stream_size);
-  return result == Z_OK && room == size;
-}
-
 }  // namespace
 
-int ReadPatchFile(HANDLE file, std::unique_ptr<uint8_t[]>& payload, int64_t& payload_length) {
-  uint32_t size = 0;
-  uint32_t stream_size = 0;
-  int got = ReadSize(file, size);
+int ReadPatchSizes(HANDLE file, uint32_t& payload_size, uint32_t& stream_size) {
+  int got = ReadSize(file, payload_size);
   if (got <= 0)
     return got < 0 ? -1 : -2;
   got = ReadSize(file, stream_size);
@@ -60,6 +50,20 @@ int ReadPatchFile(HANDLE file, std::unique_ptr<uint8_t[]>& payload, int64_t& pay
     return -5;
   if (stream_size >= kPatchSizeLimit || left < stream_size)
     return -6;
+  return 1;
+}
+
+bool PatchSizesArePlausible(uint32_t payload_size, uint32_t stream_size) {
+  return payload_size < kPatchSizeLimit &&
+         payload_size <= static_cast<int64_t>(stream_size) * kMostInflatedPerByte + kInflationSlack;
+}
+
+int ReadPatchFile(HANDLE file, std::unique_ptr<uint8_t[]>& payload, int64_t& payload_length) {
+  uint32_t size = 0;
+  uint32_t stream_size = 0;
+  int sizes = ReadPatchSizes(file, size, stream_size);
+  if (sizes != 1)
+    return sizes;
   std::unique_ptr<uint8_t[]> stream(new (std::nothrow) uint8_t[stream_size + 1]);
   if (!stream)
     return -5;
@@ -68,11 +72,13 @@ int ReadPatchFile(HANDLE file, std::unique_ptr<uint8_t[]>& payload, int64_t& pay
     return -5;
   if (read < stream_size)
     return -6;
-  if (size >= kPatchSizeLimit ||
-      size > static_cast<int64_t>(stream_size) * kMostInflatedPerByte + kInflationSlack)
+  if (!PatchSizesArePlausible(size, stream_size))
     return -7;
   std::unique_ptr<uint8_t[]> out(new (std::nothrow) uint8_t[static_cast<size_t>(size) + 1]);
-  if (!out || !InflateExactly(stream.get(), stream_size, out.get(), size))
+  if (!out)
+    return -7;
+  PatchInflater inflater(stream.get(), stream_size);
+  if (!inflater.Read(out.get(), size) || !inflater.EndsHere())
     return -7;
   payload = std::move(out);
   payload_length = size;

@@ -11,8 +11,11 @@ constexpr int64_t kPatchMagicSize = 8;
 constexpr int64_t kPatchIntegerSize = 8;
 constexpr int64_t kPatchHeaderSize = 32;
 constexpr int64_t kPatchTripleSize = 3 * kPatchIntegerSize;
-// The largest step of one run and the size of each streamed work buffer.
+// The largest step of one run: a cancel is seen between steps.
 constexpr int64_t kPatchBufferSize = 52428800;
+// The size of each streamed work buffer; a step passes through it a piece at a time, so that the
+// pieces stay in the processor's caches.
+constexpr int64_t kPatchPieceSize = 1048576;
 // Sizes and positions of the format are 32-bit signed values.
 constexpr int64_t kPatchSizeLimit = int64_t{1} << 31;
 

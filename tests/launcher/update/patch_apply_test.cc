@@ -158,6 +158,39 @@ TEST_F(PatchApplyTest, HostilePatchesFailAndTouchNothing) {
   }
 }
 
+// The streamed applier learns that a stream is broken only once it has inflated that far; the
+// result is still the container's failure, with the error word untouched.
+TEST_F(PatchApplyTest, AStreamThatBreaksLateFailsTheContainer) {
+  std::string good = PatchPayload({{2, 1, 0}}, std::string(2, '\0'), "!", 3);
+  std::string bad_add = PatchPayload({{5, 0, 0}}, "abcde", "", 3);
+  std::string broken_checksum = PatchContainer(good);
+  broken_checksum.back() ^= 1;
+  std::string broken_after_bad_add = PatchContainer(bad_add);
+  broken_after_bad_add.back() ^= 1;
+  struct Case {
+    const char* name;
+    std::string container;
+  };
+  const Case cases[] = {
+      {"checksum broken", broken_checksum},
+      {"stated size one more than the stream holds", PatchContainer(good, good.size() + 1)},
+      {"stated size one less than the stream holds", PatchContainer(good, good.size() - 1)},
+      {"a failing triple before the broken checksum", broken_after_bad_add},
+  };
+  for (const Case& test : cases) {
+    Outcome outcome = Apply(kOld, test.container);
+    EXPECT_EQ(outcome.streamed, -1) << test.name;
+    EXPECT_EQ(outcome.error, kUntouchedWord) << test.name;
+    EXPECT_EQ(outcome.in_memory, -1) << test.name;
+    ExpectUntouchedOutputs();
+  }
+  dir_.WriteFile("p.patch", broken_checksum);
+  int error = kUntouchedWord;
+  EXPECT_EQ(PatchFileStreamed(dir_.Join("none"), dir_.Join("new"), dir_.Join("p.patch"), error),
+            -1);
+  EXPECT_EQ(error, kUntouchedWord);
+}
+
 TEST_F(PatchApplyTest, MissingFilesAreReported) {
   int error = kUntouchedWord;
   EXPECT_EQ(PatchFileStreamed(dir_.Join("old"), dir_.Join("new"), dir_.Join("none"), error), -1);
