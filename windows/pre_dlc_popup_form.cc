@@ -17,9 +17,11 @@ namespace {
 // The gap between the popup and the edges it keeps to, before DPI scaling.
 constexpr int kGap = 5;
 
-ui::Window* FrameworkWindowOf(HWND handle) {
+// The launcher's main window among this process's framework windows, found by its class as the
+// system would find it; looking at our own windows also finds it without a display.
+ui::Window* LauncherMainWindow() {
   for (ui::Window* window : ui::GlobalManager::GetWindows()) {
-    if (window->GetHWND() == handle)
+    if (window->GetHWND() && window->GetWindowClassName() == launcher_windows::kMainWindowClass)
       return window;
   }
   return nullptr;
@@ -64,11 +66,10 @@ bool PreDlcPopupForm::PlaceBesideMainWindow(const RECT& anchor,
                                             const std::wstring& time_text,
                                             const std::wstring& speed_text) {
   DCHECK_CURRENTLY_ON(kThreadUI);
-  HWND main_handle = FindWindowW(launcher_windows::kMainWindowClass, nullptr);
-  ui::Window* main_window = main_handle ? FrameworkWindowOf(main_handle) : nullptr;
+  ui::Window* main_window = LauncherMainWindow();
   if (!main_window)
     return false;
-  if (!Create(main_handle, L"PreDlcPopupForm", WS_POPUP, 0, true, RECT{0, 0, 0, 0}))
+  if (!Create(main_window->GetHWND(), L"PreDlcPopupForm", WS_POPUP, 0, true, RECT{0, 0, 0, 0}))
     return false;
   ::SetFocus(GetHWND());
   RECT popup = VisibleRect(*this);
