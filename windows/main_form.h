@@ -19,7 +19,9 @@ class CefControlBase;
 }
 namespace MainComponents {
 class TabAssetDownload;
-}
+class TabPreDlc;
+class TabPreDlcDownload;
+}  // namespace MainComponents
 namespace ui {
 class Box;
 class Control;
@@ -92,6 +94,16 @@ class MainForm : public ui::WindowImplBase {
   void InitBannersAndNews();
   void InitGameArea();
   void InitPreDlcTab();
+  // The pre-download panel's share of the messages: its timer, the game's questions and, while
+  // the pre-download downloads, the download figures. False for any other message.
+  bool HandlePreDlcMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  void ShowPreDlcDownloadFigures(UINT message, WPARAM wparam, LPARAM lparam);
+  void OnPreDlcTimer();
+  void AnswerPreDlcQuery(UINT question);
+  MainComponents::TabPreDlc* CurrentPreDlcPage();
+  // The download page when it is the one shown.
+  MainComponents::TabPreDlcDownload* ShownPreDlcDownloadPage();
+  void ReleasePreDlcPages();
   void InitWebView();
   void OnWebViewLoadEnd(int http_status);
   bool OnWebViewPopup(const std::wstring& target_url);

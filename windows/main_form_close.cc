@@ -119,9 +119,7 @@ void MainForm::ReleaseControls() {
   ReleaseAssetPages();
   game_button = nullptr;
   asset_tabs = nullptr;
-  if (predlc_tabs)
-    predlc_tabs->RemoveAll();
-  predlc_tabs = nullptr;
+  ReleasePreDlcPages();
   while (poster_frame && poster_frame->GetCount() > 0)
     poster_frame->RemoveAt(0);
   poster_frame = nullptr;

@@ -19,7 +19,8 @@
 LRESULT MainForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   launcher_windows::TraceMessage(message, wparam, lparam);
   if (HandleApplicationMessage(message, wparam, lparam) ||
-      HandleGameMessage(message, wparam, lparam) || HandleProgressMessage(message, wparam, lparam))
+      HandlePreDlcMessage(message, wparam, lparam) || HandleGameMessage(message, wparam, lparam) ||
+      HandleProgressMessage(message, wparam, lparam))
     return 0;
   return WindowImplBase::HandleMessage(message, wparam, lparam);
 }
@@ -65,25 +66,14 @@ bool MainForm::HandleApplicationMessage(UINT message, WPARAM wparam, LPARAM lpar
   }
 }
 
-// The pre-download pages answer the game's questions once they exist; until then every answer
-// is the empty one.
+// The game's questions about the pre-download are the pre-download panel's.
 bool MainForm::HandleGameMessage(UINT message, WPARAM, LPARAM lparam) {
-  LauncherData& data = LauncherData::GetInstance();
   switch (message) {
     case kMsgGameWindowHello:
       OnGameWindowHello(lparam);
       return true;
-    case kMsgGameQueryPreDlcState:
-      data.PostToGame(kMsgPreDlcState, 0, 0);
-      return true;
-    case kMsgGameQueryPreDlcSize:
-      data.PostToGame(kMsgPreDlcSize, 0, 0);
-      return true;
-    case kMsgGameQueryPreDlcSpeed:
-      data.PostToGame(kMsgPreDlcSpeed, 0, 0);
-      return true;
     case kMsgGamePing:
-      data.PostToGame(kMsgGamePing, 0, 0);
+      LauncherData::GetInstance().PostToGame(kMsgGamePing, 0, 0);
       return true;
     default:
       return false;
@@ -96,7 +86,6 @@ bool MainForm::HandleProgressMessage(UINT message, WPARAM wparam, LPARAM lparam)
       ShowCheckProgress(wparam, lparam);
       return true;
     case kMsgDownloadSpeed:
-      // The pre-download download page shows its own figures once it exists.
       OnDownloadSpeed(wparam, lparam);
       return true;
     case kMsgDownloadProgress:
@@ -107,9 +96,6 @@ bool MainForm::HandleProgressMessage(UINT message, WPARAM wparam, LPARAM lparam)
       return true;
     case kMsgPreDlcPage:
       SetPreDlcPage(static_cast<int>(wparam), lparam);
-      return true;
-    case kMsgPreDlcTimer:
-      // Animates the pre-download download page or closes its popup, once those exist.
       return true;
     default:
       return false;

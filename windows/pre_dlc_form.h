@@ -33,8 +33,13 @@ class PreDlcForm : public ui::WindowImplBase {
 
  private:
   bool OnClick(ui::EventArgs* args);
+  // In Arabic the value stands before its title and the row sits at the right.
+  void MirrorRow(const wchar_t* row, const wchar_t* value, const wchar_t* title);
+  // Closes once and reports result once, whatever asks for it again.
+  void Finish(int result);
 
   ui::Label* size_label_ = nullptr;
   ui::Label* space_label_ = nullptr;
   ResultCallback result_callback_;
+  bool finished_ = false;
 };

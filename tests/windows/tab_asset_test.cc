@@ -89,10 +89,19 @@ class TabAssetTest : public MainFormTest {
     ui_.RunSync([&] { shown = tabs_->GetCurSel(); });
     return shown;
   }
+  // The pre-download pages use some of the same names: the asset pages' control comes first.
+  ui::Control* Named(const wchar_t* name) {
+    std::wstring wanted = name;
+    auto same_name = [](ui::Control* control, void* data) {
+      return control->GetName() == *static_cast<std::wstring*>(data) ? control : nullptr;
+    };
+    ui::Control* found = tabs_->FindControl(same_name, &wanted, 0);
+    return found ? found : form_->FindControlByName(name);
+  }
   std::wstring Text(const wchar_t* name) {
     std::wstring text;
     ui_.RunSync([&] {
-      auto* label = dynamic_cast<ui::Label*>(form_->FindControlByName(name));
+      auto* label = dynamic_cast<ui::Label*>(Named(name));
       ASSERT_NE(label, nullptr) << name;
       text = label->GetText();
     });
@@ -214,7 +223,8 @@ TEST_F(TabAssetTest, PausingShowsTheContinueLookAtTheSameSizeAndKeepsTheNumbers)
   OpenAt(kStateDownloadFiles, kUpdateModeGame);
   Send(kMsgDownloadProgress, 3 * kGiB, kGiB);
   Send(kMsgDownloadSpeed, 59, 1048576);
-  auto* button = Find<ui::Button>(L"btn_download_ctrl");
+  ui::Button* button = nullptr;
+  ui_.RunSync([&] { button = dynamic_cast<ui::Button*>(Named(L"btn_download_ctrl")); });
   ASSERT_NE(button, nullptr);
   auto look = [&] {
     std::wstring image;
