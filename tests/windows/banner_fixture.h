@@ -58,15 +58,21 @@ class BannerFormTest : public MainFormTest {
   }
 
   // The window as start-up makes it, on the test skin.
-  void OpenTestSkin() {
-    ui_.RunSync([this] {
+  void OpenTestSkin() { OpenForm(new BannerSkinForm, false); }
+  // The window on the shipped skin, after the regional configuration of the zip was read.
+  void OpenShippedSkin() { OpenForm(new TestMainForm(false), true); }
+
+  void OpenForm(TestMainForm* form, bool read_common_config) {
+    ui_.RunSync([&] {
       UseHeadlessWindows(true);
       ASSERT_TRUE(test_fonts::UseTestFonts());
       OpenResourceZip();
       ui::RegisterStandardControls();
       ui::GlobalManager::Startup(L"resources\\", {}, L"themes\\default", L"en");
+      if (read_common_config)
+        ASSERT_TRUE(LoadCommonConfig(LauncherData::GetInstance()));
       SetMessageBoxPresenter(&boxes_);
-      form_ = new BannerSkinForm;
+      form_ = form;
       window_ = form_->Create(nullptr, L"Launcher", 0xCE0000, 0, true, RECT{0, 0, 0, 0});
       ASSERT_NE(window_, nullptr);
       form_->CenterWindow();
