@@ -94,6 +94,7 @@ class MainForm : public ui::WindowImplBase {
   void ReloadJumpLinks();
   bool OnJumpLinkClick(ui::EventArgs* args);
   void InitScrollPages();
+  void StartScrollTick();
   void ReloadScrollPages();
   void ReleaseScrollPages();
   void ShowScrollPage(int index, bool animate);

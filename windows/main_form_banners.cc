@@ -44,6 +44,14 @@ void ScrollToPage(ui::ListBox* pages, int index, bool animate) {
     pages->LineLeft(current - target, animate);
 }
 
+// The strip moves only by the arrows, the dots and the tick.
+void KeepStripStill(ui::ListBox* pages) {
+  if (ui::ScrollBar* bar = pages->GetHorizontalScrollBar())
+    bar->SetInternalVisible(false);
+  pages->SetKeyboardEnabled(false);
+  pages->SetWheelScrollEnabled(false);
+}
+
 void EnableArrow(ui::Button* arrow, bool enabled) {
   if (arrow)
     arrow->SetEnabled(enabled);
@@ -71,13 +79,8 @@ void MainForm::ReleaseBannersAndNews() {
 
 void MainForm::InitScrollPages() {
   scroll_pages = dynamic_cast<ui::ListBox*>(FindControlByName(L"scroll_pages"));
-  if (scroll_pages) {
-    // The strip moves only by the arrows, the dots and the tick.
-    if (ui::ScrollBar* bar = scroll_pages->GetHorizontalScrollBar())
-      bar->SetInternalVisible(false);
-    scroll_pages->SetKeyboardEnabled(false);
-    scroll_pages->SetWheelScrollEnabled(false);
-  }
+  if (scroll_pages)
+    KeepStripStill(scroll_pages);
   dot_list = dynamic_cast<ui::ListBox*>(FindControlByName(L"dot_list"));
   if (dot_list)
     dot_list->AttachEvent(ui::kEventSelect, ToWeakCallback([this](ui::EventArgs* args) {
@@ -95,14 +98,18 @@ void MainForm::InitScrollPages() {
                                      }));
   scroll_index = -1;
   *scroll_hold_ticks = -1;
-  // The counter is shared, so the tick never reaches into a window that is gone; the advance
-  // itself runs on the UI thread, bound to the window.
+  StartScrollTick();
+  ReloadScrollPages();
+}
+
+// The counter is shared, so that the tick never reaches into a window that is gone; the advance
+// itself runs on the UI thread, bound to the window. It ticks whether or not the strip exists.
+void MainForm::StartScrollTick() {
   std::shared_ptr<std::atomic<int>> hold_ticks = scroll_hold_ticks;
   std::function<void()> advance = ToWeakCallback([this] { AdvanceScrollPage(); });
   ThreadRegistry::PostRepeatedTask(
       kThreadMisc, ToWeakCallback([hold_ticks, advance] { ScrollPageTick(*hold_ticks, advance); }),
       tbase::TimeDelta::FromMicroseconds(kScrollTickMicroseconds), -1);
-  ReloadScrollPages();
 }
 
 void MainForm::ScrollPageTick(std::atomic<int>& hold_ticks, const std::function<void()>& advance) {

@@ -14,6 +14,7 @@
 #include "tests/windows/banner_fixture.h"
 #include "ui/controls/button.h"
 #include "ui/framework/hbox.h"
+#include "windows/cef_dummy_control.h"
 
 namespace test {
 namespace {
@@ -150,6 +151,16 @@ TEST_F(CommunityLinksTest, TheShippedSkinShowsNoBannerOrNewsWhateverTheLists) {
   Send(kMsgReloadPages);
   EXPECT_EQ(Buttons().size(), 4u);
   EXPECT_TRUE(Opened(0).empty());
+  // Without the browser engine both web views are empty stand-ins of the skin's size.
+  for (const wchar_t* name : {L"webview", L"webview_debug"}) {
+    auto* view = Find<MainComponents::CefDummyControl>(name);
+    ASSERT_NE(view, nullptr);
+    ui_.RunSync([&] {
+      RECT pos = view->GetPos();
+      EXPECT_EQ(pos.right - pos.left, 490);
+      EXPECT_EQ(pos.bottom - pos.top, 305);
+    });
+  }
 }
 
 }  // namespace
