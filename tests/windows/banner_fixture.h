@@ -69,8 +69,9 @@ class BannerFormTest : public MainFormTest {
       OpenResourceZip();
       ui::RegisterStandardControls();
       ui::GlobalManager::Startup(L"resources\\", {}, L"themes\\default", L"en");
-      if (read_common_config)
+      if (read_common_config) {
         ASSERT_TRUE(LoadCommonConfig(LauncherData::GetInstance()));
+      }
       SetMessageBoxPresenter(&boxes_);
       form_ = form;
       window_ = form_->Create(nullptr, L"Launcher", 0xCE0000, 0, true, RECT{0, 0, 0, 0});
