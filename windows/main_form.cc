@@ -47,6 +47,7 @@ void MainForm::InitWindow() {
   poster_frame = dynamic_cast<ui::Box*>(FindControlByName(L"poster_frame"));
   InitWebView();
   jump_links = dynamic_cast<ui::HBox*>(FindControlByName(L"jump_links"));
+  ReloadJumpLinks();
   LauncherData::GetInstance().SetMainWindow(GetHWND());
   InitTrayIcon();
 }
@@ -80,15 +81,4 @@ void MainForm::InitTitles() {
   title_main_label = dynamic_cast<ui::Label*>(FindControlByName(L"text_title_main"));
   title_sub_label = dynamic_cast<ui::Label*>(FindControlByName(L"text_title_sub"));
   RefreshTitles();
-}
-
-// Both lists stay empty in this system, so only the containers are looked up.
-void MainForm::InitBannersAndNews() {
-  scroll_pages = dynamic_cast<ui::ListBox*>(FindControlByName(L"scroll_pages"));
-  dot_list = dynamic_cast<ui::ListBox*>(FindControlByName(L"dot_list"));
-  scroll_left_button = dynamic_cast<ui::Button*>(FindControlByName(L"btn_scroll_left"));
-  scroll_right_button = dynamic_cast<ui::Button*>(FindControlByName(L"btn_scroll_right"));
-  scroll_index = -1;
-  tab_labels = dynamic_cast<ui::ListBox*>(FindControlByName(L"tab_labels"));
-  tab_pages = dynamic_cast<ui::TabBox*>(FindControlByName(L"tab_pages"));
 }

@@ -7,6 +7,7 @@
 // until the program ends and deletes itself once its system window is gone. UI thread.
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -92,6 +93,27 @@ class MainForm : public ui::WindowImplBase {
   void SetProgramIcons();
   void InitTitles();
   void InitBannersAndNews();
+  // Banner pages, news tabs and community links: main_form_banners.cc, main_form_news.cc and
+  // main_form_jump_links.cc.
+  void ReloadJumpLinks();
+  bool OnJumpLinkClick(ui::EventArgs* args);
+  void InitScrollPages();
+  void StartScrollTick();
+  void ReloadScrollPages();
+  void ReleaseScrollPages();
+  void ShowScrollPage(int index, bool animate);
+  // The banner tick, on the worker: it touches only the shared counter and posts the advance.
+  static void ScrollPageTick(std::atomic<int>& hold_ticks, const std::function<void()>& advance);
+  void AdvanceScrollPage();
+  bool OnDotListEvent(ui::EventArgs* args);
+  bool OnScrollLeft(ui::EventArgs* args);
+  bool OnScrollRight(ui::EventArgs* args);
+  void InitNewsTabs();
+  void ReloadNewsTabs();
+  void ReleaseNewsTabs();
+  void SelectNewsTab(int index);
+  bool OnNewsTabEvent(ui::EventArgs* args);
+  void ReleaseBannersAndNews();
   void InitGameArea();
   void InitPreDlcTab();
   // The pre-download panel's share of the messages: its timer, the game's questions and, while
@@ -126,7 +148,8 @@ class MainForm : public ui::WindowImplBase {
   ui::ListBox* scroll_pages = nullptr;
   ui::ListBox* dot_list = nullptr;
   int scroll_index = -1;
-  std::atomic<int> scroll_hold_ticks{0};
+  // Shared with the banner tick, which may still run on the worker while the window goes.
+  std::shared_ptr<std::atomic<int>> scroll_hold_ticks = std::make_shared<std::atomic<int>>(-1);
   ui::Button* scroll_left_button = nullptr;
   ui::Button* scroll_right_button = nullptr;
   ui::ListBox* tab_labels = nullptr;

@@ -113,9 +113,7 @@ LRESULT MainForm::OnClose(UINT, WPARAM, LPARAM, bool& handled) {
 void MainForm::ReleaseControls() {
   close_button = nullptr;
   title_label = version_label = title_main_label = title_sub_label = nullptr;
-  scroll_pages = dot_list = tab_labels = nullptr;
-  scroll_left_button = scroll_right_button = nullptr;
-  tab_pages = nullptr;
+  ReleaseBannersAndNews();
   ReleaseAssetPages();
   game_button = nullptr;
   asset_tabs = nullptr;

@@ -130,13 +130,17 @@ void MainForm::OnRefreshUi() {
 
 void MainForm::OnReloadContent() {
   RefreshTitles();
-  // The banner pages, news tabs and jump links are rebuilt here once they exist.
+  ReloadScrollPages();
+  ReloadNewsTabs();
   LoadWebViewUrl();
   UpdateGameButton();
   SetPreDlcPage(-1, -11);
+  ReloadJumpLinks();
 }
 
 void MainForm::OnReloadPages() {
+  ReloadScrollPages();
+  ReloadNewsTabs();
   LoadWebViewUrl();
 }
 

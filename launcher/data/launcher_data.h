@@ -64,6 +64,25 @@ struct LinkEntry {
   std::string name;  // the key of its address in common_links
 };
 
+// A banner page of the main window: an image as a skin's "bkimage" takes it, and a link name.
+struct ScrollPageEntry {
+  std::string image;
+  std::string link;
+};
+
+// A row of a news tab; its link is a link name, as a banner page's.
+struct NewsEntry {
+  std::string content;
+  std::string date;
+  std::string tooltip;
+  std::string link;
+};
+
+struct NewsTabEntry {
+  std::string name;
+  std::vector<NewsEntry> entries;
+};
+
 class LauncherData : public ServerConfig {
  public:
   static LauncherData& GetInstance();
@@ -260,8 +279,9 @@ class LauncherData : public ServerConfig {
   std::map<std::string, std::wstring> common_titles;
   std::map<std::string, std::string> common_links;
   std::vector<LinkEntry> jump_links;
-  std::vector<std::wstring> scroll_pages;
-  std::vector<std::wstring> news_tabs;
+  // Banner pages and news tabs, in display order: nothing fills them yet.
+  std::vector<ScrollPageEntry> scroll_pages;
+  std::vector<NewsTabEntry> news_tabs;
 
   // Re-entrant; no window message is sent, no file touched and no other lock taken while held.
   std::recursive_mutex lock;
