@@ -54,12 +54,11 @@ SettingForm* SettingForm::Open(HWND owner, ResultCallback callback) {
   return form;
 }
 
+// By the framework's own list, which holds headless windows too.
 SettingForm* SettingForm::FindOpen() {
-  HWND window = FindWindowW(launcher_windows::kSettingWindowClass, nullptr);
-  if (!window)
-    return nullptr;
   for (ui::Window* open : ui::GlobalManager::GetWindows()) {
-    if (open->GetHWND() == window)
+    if (open->GetWindowClassName() == launcher_windows::kSettingWindowClass && open->GetHWND() &&
+        IsWindow(open->GetHWND()))
       return dynamic_cast<SettingForm*>(open);
   }
   return nullptr;
