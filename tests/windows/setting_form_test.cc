@@ -9,6 +9,7 @@
 #include "base/code_page_conversion.h"
 #include "launcher/data/launcher_data.h"
 #include "launcher/data/skin_reload_service.h"
+#include "launcher/data/state_id.h"
 #include "platform/win32/top_level_window_api.h"
 #include "tests/windows/setting_fixture.h"
 #include "ui/controls/button.h"
@@ -283,6 +284,34 @@ TEST_F(SettingWindowTest, TheSettingsButtonOpensTheWindowOverTheMainWindow) {
   Advance();
   EXPECT_FALSE(SettingsOpen());
   ui_.RunSync([&] { EXPECT_TRUE(IsWindowEnabled(window_)); });
+}
+
+// Opened while automatic updates were off: turning them on and confirming starts the waiting
+// game update at once; cancelling starts nothing.
+TEST_F(SettingWindowTest, ConfirmingAutomaticUpdatesStartsTheWaitingGameUpdate) {
+  for (bool confirm : {false, true}) {
+    SCOPED_TRACE(confirm ? "confirmed" : "cancelled");
+    dir_.WriteFile("game/TARN.exe", "game");
+    {
+      std::lock_guard<std::recursive_mutex> guard(data_.lock);
+      data_.settings.gamePath = tbase::UTF8ToUTF16(dir_.Join("game"));
+      data_.settings.autoUpdate = false;
+      data_.game_version = "1_0_0";
+      data_.remote_game_version = "1_0_1";
+    }
+    if (!window_)
+      Open();
+    SetCurrentState(-1, 0);
+    auto* button = Find<ui::Control>(L"btn_settings");
+    ui_.RunSync([&] { button->SendEvent(ui::kEventClick); });
+    Advance(0);
+    ui_.RunSync([&] { settings_ = SettingForm::FindOpen(); });
+    ASSERT_NE(settings_, nullptr);
+    Click(L"option_on");
+    Click(confirm ? L"btn_confirm" : L"btn_cancel");
+    Advance();
+    EXPECT_EQ(StartedCheckMode(), confirm ? kUpdateModeGame : -1);
+  }
 }
 
 // The new language takes effect once the settings window is gone, in the running launcher, and

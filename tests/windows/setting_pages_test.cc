@@ -216,6 +216,20 @@ TEST_F(SettingPagesTest, ALanguageTheListLacksShowsEnglishAndIsKeptUntilChosen) 
   EXPECT_EQ(Copy().languageType, 99);
 }
 
+TEST_F(SettingPagesTest, ScrollingThePagesClosesTheLanguageList) {
+  OpenSettings();
+  Click(L"combo_set_language");
+  auto* combo = Setting<ui::Combo>(L"combo_set_language");
+  ui_.RunSync([&] { EXPECT_NE(combo->GetPopup(), nullptr); });
+  ui_.RunSync([&] {
+    auto* pages = Setting<ui::ListBox>(L"setting_pages");
+    pages->SetScrollPosY(pages->GetScrollPos().cy + 60);
+  });
+  Advance();
+  ui_.RunSync([&] { EXPECT_EQ(combo->GetPopup(), nullptr); });
+  EXPECT_TRUE(SettingsOpen());
+}
+
 TEST_F(SettingPagesTest, AGameFolderIsStoredAtOnceOnlyWhenItHoldsTheGame) {
   dir_.WriteFile("good/TARN.exe", "game");
   dir_.WriteFile("empty/readme.txt", "");
