@@ -87,6 +87,8 @@ class MainForm : public ui::WindowImplBase {
   bool OnClick(ui::EventArgs* args);
   bool OnCloseButtonClick(ui::EventArgs* args);
   void OnSettingsClosed(int result, bool could_update_before);
+  // An open settings window's pages follow the launcher's state.
+  void RefreshSettingWindow();
   void OnConfirmCloseResult(int result);
   void OnCloseOptionChosen(int choice);
 

@@ -15,8 +15,8 @@
 #include "windows/main_form.h"
 #include "windows/main_form_flow.h"
 #include "windows/main_form_trace.h"
+#include "windows/setting_form.h"
 #include "windows/tray_icon.h"
-#include "windows/window_names.h"
 
 namespace {
 
@@ -85,8 +85,8 @@ void MainForm::OnCloseOptionChosen(int choice) {
 
 void MainForm::OnHideToTray() {
   // Closing the settings window this way cancels it.
-  if (HWND settings = FindWindowW(launcher_windows::kSettingWindowClass, nullptr))
-    SendMessageW(settings, WM_SYSCOMMAND, SC_CLOSE, 0);
+  if (SettingForm* settings = SettingForm::FindOpen())
+    SendMessageW(settings->GetHWND(), WM_SYSCOMMAND, SC_CLOSE, 0);
   ::ShowWindow(GetHWND(), tray_icon && tray_icon->InTray() ? SW_HIDE : SW_MINIMIZE);
 }
 

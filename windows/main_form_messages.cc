@@ -125,7 +125,7 @@ void MainForm::OnShowMainWindow(WPARAM what, LPARAM enter_game) {
 void MainForm::OnRefreshUi() {
   RefreshTitles();
   UpdateGameButton();
-  // The settings window's pages refresh themselves here once that window exists.
+  RefreshSettingWindow();
 }
 
 void MainForm::OnReloadContent() {

@@ -5,12 +5,15 @@
 #include "ui/framework/event_args.h"
 #include "windows/main_form.h"
 #include "windows/main_form_flow.h"
+#include "windows/setting_form.h"
 
 bool MainForm::OnClick(ui::EventArgs* args) {
   if (!args || !args->Sender || args->Sender->GetName() != L"btn_settings")
     return true;
-  // The settings window is not built yet. Once it is, it opens here over this window, noting
-  // AutomaticUpdateAllowed () now, and reports its result to OnSettingsClosed with that note.
+  bool could_update_before = launcher_windows::AutomaticUpdateAllowed();
+  SettingForm::Open(GetHWND(), ToWeakCallback([this, could_update_before](int result) {
+                      OnSettingsClosed(result, could_update_before);
+                    }));
   return true;
 }
 
@@ -19,4 +22,9 @@ void MainForm::OnSettingsClosed(int result, bool could_update_before) {
     return;
   if (launcher_windows::AutomaticUpdateAllowed())
     UpdateGameButton();
+}
+
+void MainForm::RefreshSettingWindow() {
+  if (SettingForm* settings = SettingForm::FindOpen())
+    settings->RefreshPages();
 }
