@@ -2,6 +2,10 @@
 # The update road on this machine, with the windows headless: publishes a small demo game in version
 # 1_0_0, serves it on loopback, lets the launcher install it, then publishes 1_0_1 with patches
 # and lets the next run of the launcher update to it. Every line the launcher prints is shown.
+# Headless there is no click: the demo's game folder holds what an install started by the player
+# leaves once the served version map has come (tmp_version_map.txt), so the launcher continues that
+# install by itself and downloads every file; the update starts by itself (automatic update on)
+# once the idle launcher sees the new version.
 #   scripts/demo.sh [--window] [DEMO_FOLDER]    (default: a new temporary folder, kept afterwards)
 # With --window (a display is needed) it publishes 1_0_0 and opens the launcher's window instead,
 # with no game folder chosen and automatic update off, and runs until the player closes it.
@@ -86,9 +90,11 @@ app="$demo/launcher"
 mkdir -p "$app/save" "$demo/home" "$demo/run" "$demo/data" "$demo/config"
 chmod 700 "$demo/run"
 cp "$build/launcher.exe" "$app/launcher.exe"
+# The idle launcher looks for a new version once the engine's tick, counted from the machine's
+# start, passes a minute more than "UpdateInterval": the shortest one keeps that at once.
 cat >"$app/save/setting.json" <<EOF
 {"GateURLs": ["$base/"], "TrackURL": "$base/track", "CallbackURL": "$base/cb",
- "PublicIpURL": "$base/public_ip"}
+ "PublicIpURL": "$base/public_ip", "UpdateInterval": 1}
 EOF
 cat >"$app/save/EnvConfig.json" <<EOF
 {"gamePath": "$demo/game", "autoUpdate": true}
@@ -114,9 +120,26 @@ if [ "$window" = true ]; then
   exit 0
 fi
 
-# Runs the launcher until its game check has ended in the idle state, then closes it.
+# The processes running the demo's game, by the file they run.
+game_processes() {
+  local exe
+  for exe in /proc/[0-9]*/exe; do
+    [ "$(readlink "$exe" 2>/dev/null)" = "$demo/game/TARN.exe" ] && basename "$(dirname "$exe")"
+  done
+  return 0
+}
+# The player closes the game: an update never starts while the game runs.
+stop_game() {
+  local pid
+  for pid in $(game_processes); do kill "$pid" 2>/dev/null || true; done
+  for _ in $(seq 1 50); do [ -z "$(game_processes)" ] && break; sleep 0.1; done
+}
+
+# Runs the launcher until its game check has installed VERSION and started the game, then closes
+# it.
 run_launcher() {
   local log=$1
+  rm -f "$demo/game/fake_game_record.txt"
   (cd "$app" && exec env -u DISPLAY HOME="$demo/home" XDG_RUNTIME_DIR="$demo/run" \
     XDG_DATA_HOME="$demo/data" XDG_CONFIG_HOME="$demo/config" LAUNCHER_TRACE_MESSAGES=1 \
     ./launcher.exe) >"$log" 2>&1 &
@@ -125,7 +148,8 @@ run_launcher() {
   for _ in $(seq 1 600); do
     checks=$(grep -c "^game check" "$log" || true)
     if [ "$checks" -ge 1 ] && [ -f "$demo/game/version_map.txt" ] &&
-      grep -q "\"$2\"" "$demo/game/version_map.txt" && [ ! -f "$demo/game/tmp_version_map.txt" ]; then
+      grep -q "\"$2\"" "$demo/game/version_map.txt" && [ ! -f "$demo/game/tmp_version_map.txt" ] &&
+      grep -qs "^arg " "$demo/game/fake_game_record.txt"; then
       break
     fi
     if grep -q "^msgbox" "$log"; then
@@ -139,13 +163,13 @@ run_launcher() {
   sed "s/^/launcher: /" "$log"
 }
 
-echo "demo: first run installs 1_0_0 into $demo/game"
+echo "demo: first run continues the install of 1_0_0 into $demo/game"
+rm -rf "$demo/game"
+mkdir -p "$demo/game"
+cp "$demo/content/version_map.txt" "$demo/game/tmp_version_map.txt"
 run_launcher "$demo/run1.log" 1_0_0
 grep -q '"1_0_0"' "$demo/game/version_map.txt" || { echo "demo: install failed" >&2; exit 1; }
-
-# The player closes the game: an update never starts while the game runs.
-pkill -f "$demo/game/TARN.exe" 2>/dev/null || true
-for _ in $(seq 1 50); do pgrep -f "$demo/game/TARN.exe" >/dev/null || break; sleep 0.1; done
+stop_game
 
 echo "demo: publishing 1_0_1 with patches from 1_0_0"
 publish --game 1_0_0 "$demo/source/1_0_0" --game 1_0_1 "$demo/source/1_0_1"
@@ -159,4 +183,4 @@ if [ -f "$demo/game/fake_game_record.txt" ]; then
   echo "demo: the game was started:"
   sed "s/^/game: /" "$demo/game/fake_game_record.txt"
 fi
-pkill -f "$demo/game/TARN.exe" 2>/dev/null || true
+stop_game
