@@ -44,11 +44,14 @@ cleanup() {
 trap cleanup EXIT
 
 # Two versions of a small game: the fake game as "TARN.exe" and a few data files, of which the
-# second version changes one, adds one and keeps the rest.
+# second version changes one, adds one and keeps the rest. The assets file is large enough that a
+# download limit holds it back even on loopback, whose buffers take a small file at once.
+head -c 16777216 /dev/urandom >"$demo/sharedassets0"
 make_game() {
   local folder=$1 version=$2
   mkdir -p "$folder/TARN_Data"
   cp "$build/tools/fake_game/fake_game" "$folder/TARN.exe"
+  cp "$demo/sharedassets0" "$folder/TARN_Data/sharedassets0"
   seq 1 20000 | sed "s/^/level line /" >"$folder/TARN_Data/level0"
   echo "demo game, kept the same" >"$folder/readme.txt"
   if [ "$version" = 2 ]; then
@@ -74,8 +77,11 @@ publish --game 1_0_0 "$demo/source/1_0_0"
 
 # The content server prints one "http PORT" line per mirror, then "ready".
 mkfifo "$demo/server.out" 2>/dev/null || true
+# With the window the download is held to 2 MB a second, so that its progress shows.
+server_options=()
+if [ "$window" = true ]; then server_options=(--bytes-per-second 2097152); fi
 "$build/tools/content_server/content_server" --root "$demo/content" --port 0 --port 0 \
-  >"$demo/server.out" &
+  "${server_options[@]}" >"$demo/server.out" &
 server_pid=$!
 ports=()
 while read -r word value; do
