@@ -8,7 +8,8 @@
 # once the idle launcher sees the new version.
 #   scripts/demo.sh [--window] [DEMO_FOLDER]    (default: a new temporary folder, kept afterwards)
 # With --window (a display is needed) it publishes 1_0_0 and opens the launcher's window instead,
-# with no game folder chosen and automatic update off, and runs until the player closes it.
+# with no game folder chosen and automatic update off, and runs until the player closes it; its
+# server then sends at 2 MB a second, so that the download's progress shows.
 #   scripts/demo.sh --window DEMO_FOLDER DRIVER...
 # runs DRIVER in place of the launcher, while the server serves, and ends with its status; it
 # finds the launcher's folder in DEMO_LAUNCHER and the file of its environment (a NAME=value a
