@@ -2,9 +2,14 @@
 # The update road on this machine, with the windows headless: publishes a small demo game in version
 # 1_0_0, serves it on loopback, lets the launcher install it, then publishes 1_0_1 with patches
 # and lets the next run of the launcher update to it. Every line the launcher prints is shown.
+# Headless there is no click: the demo's game folder holds what an install started by the player
+# leaves once the served version map has come (tmp_version_map.txt), so the launcher continues that
+# install by itself and downloads every file; the update starts by itself (automatic update on)
+# once the idle launcher sees the new version.
 #   scripts/demo.sh [--window] [DEMO_FOLDER]    (default: a new temporary folder, kept afterwards)
 # With --window (a display is needed) it publishes 1_0_0 and opens the launcher's window instead,
-# with no game folder chosen and automatic update off, and runs until the player closes it.
+# with no game folder chosen and automatic update off, and runs until the player closes it; its
+# server then sends at 2 MB a second, so that the download's progress shows.
 #   scripts/demo.sh --window DEMO_FOLDER DRIVER...
 # runs DRIVER in place of the launcher, while the server serves, and ends with its status; it
 # finds the launcher's folder in DEMO_LAUNCHER and the file of its environment (a NAME=value a
@@ -40,11 +45,14 @@ cleanup() {
 trap cleanup EXIT
 
 # Two versions of a small game: the fake game as "TARN.exe" and a few data files, of which the
-# second version changes one, adds one and keeps the rest.
+# second version changes one, adds one and keeps the rest. The assets file is large enough that a
+# download limit holds it back even on loopback, whose buffers take a small file at once.
+head -c 16777216 /dev/urandom >"$demo/sharedassets0"
 make_game() {
   local folder=$1 version=$2
   mkdir -p "$folder/TARN_Data"
   cp "$build/tools/fake_game/fake_game" "$folder/TARN.exe"
+  cp "$demo/sharedassets0" "$folder/TARN_Data/sharedassets0"
   seq 1 20000 | sed "s/^/level line /" >"$folder/TARN_Data/level0"
   echo "demo game, kept the same" >"$folder/readme.txt"
   if [ "$version" = 2 ]; then
@@ -70,8 +78,11 @@ publish --game 1_0_0 "$demo/source/1_0_0"
 
 # The content server prints one "http PORT" line per mirror, then "ready".
 mkfifo "$demo/server.out" 2>/dev/null || true
+# With the window the download is held to 2 MB a second, so that its progress shows.
+server_options=()
+if [ "$window" = true ]; then server_options=(--bytes-per-second 2097152); fi
 "$build/tools/content_server/content_server" --root "$demo/content" --port 0 --port 0 \
-  >"$demo/server.out" &
+  "${server_options[@]}" >"$demo/server.out" &
 server_pid=$!
 ports=()
 while read -r word value; do
@@ -86,9 +97,11 @@ app="$demo/launcher"
 mkdir -p "$app/save" "$demo/home" "$demo/run" "$demo/data" "$demo/config"
 chmod 700 "$demo/run"
 cp "$build/launcher.exe" "$app/launcher.exe"
+# The idle launcher looks for a new version once the engine's tick, counted from the machine's
+# start, passes a minute more than "UpdateInterval": the shortest one keeps that at once.
 cat >"$app/save/setting.json" <<EOF
 {"GateURLs": ["$base/"], "TrackURL": "$base/track", "CallbackURL": "$base/cb",
- "PublicIpURL": "$base/public_ip"}
+ "PublicIpURL": "$base/public_ip", "UpdateInterval": 1}
 EOF
 cat >"$app/save/EnvConfig.json" <<EOF
 {"gamePath": "$demo/game", "autoUpdate": true}
@@ -114,9 +127,26 @@ if [ "$window" = true ]; then
   exit 0
 fi
 
-# Runs the launcher until its game check has ended in the idle state, then closes it.
+# The processes running the demo's game, by the file they run.
+game_processes() {
+  local exe
+  for exe in /proc/[0-9]*/exe; do
+    [ "$(readlink "$exe" 2>/dev/null)" = "$demo/game/TARN.exe" ] && basename "$(dirname "$exe")"
+  done
+  return 0
+}
+# The player closes the game: an update never starts while the game runs.
+stop_game() {
+  local pid
+  for pid in $(game_processes); do kill "$pid" 2>/dev/null || true; done
+  for _ in $(seq 1 50); do [ -z "$(game_processes)" ] && break; sleep 0.1; done
+}
+
+# Runs the launcher until its game check has installed VERSION and started the game, then closes
+# it.
 run_launcher() {
   local log=$1
+  rm -f "$demo/game/fake_game_record.txt"
   (cd "$app" && exec env -u DISPLAY HOME="$demo/home" XDG_RUNTIME_DIR="$demo/run" \
     XDG_DATA_HOME="$demo/data" XDG_CONFIG_HOME="$demo/config" LAUNCHER_TRACE_MESSAGES=1 \
     ./launcher.exe) >"$log" 2>&1 &
@@ -125,7 +155,8 @@ run_launcher() {
   for _ in $(seq 1 600); do
     checks=$(grep -c "^game check" "$log" || true)
     if [ "$checks" -ge 1 ] && [ -f "$demo/game/version_map.txt" ] &&
-      grep -q "\"$2\"" "$demo/game/version_map.txt" && [ ! -f "$demo/game/tmp_version_map.txt" ]; then
+      grep -q "\"$2\"" "$demo/game/version_map.txt" && [ ! -f "$demo/game/tmp_version_map.txt" ] &&
+      grep -qs "^arg " "$demo/game/fake_game_record.txt"; then
       break
     fi
     if grep -q "^msgbox" "$log"; then
@@ -139,13 +170,13 @@ run_launcher() {
   sed "s/^/launcher: /" "$log"
 }
 
-echo "demo: first run installs 1_0_0 into $demo/game"
+echo "demo: first run continues the install of 1_0_0 into $demo/game"
+rm -rf "$demo/game"
+mkdir -p "$demo/game"
+cp "$demo/content/version_map.txt" "$demo/game/tmp_version_map.txt"
 run_launcher "$demo/run1.log" 1_0_0
 grep -q '"1_0_0"' "$demo/game/version_map.txt" || { echo "demo: install failed" >&2; exit 1; }
-
-# The player closes the game: an update never starts while the game runs.
-pkill -f "$demo/game/TARN.exe" 2>/dev/null || true
-for _ in $(seq 1 50); do pgrep -f "$demo/game/TARN.exe" >/dev/null || break; sleep 0.1; done
+stop_game
 
 echo "demo: publishing 1_0_1 with patches from 1_0_0"
 publish --game 1_0_0 "$demo/source/1_0_0" --game 1_0_1 "$demo/source/1_0_1"
@@ -159,4 +190,4 @@ if [ -f "$demo/game/fake_game_record.txt" ]; then
   echo "demo: the game was started:"
   sed "s/^/game: /" "$demo/game/fake_game_record.txt"
 fi
-pkill -f "$demo/game/TARN.exe" 2>/dev/null || true
+stop_game

@@ -2,6 +2,7 @@
 # Pictures of what the player sees, into FOLDER (default build/screenshots), and one contact sheet
 # of them all (contact_sheet.png). Look at each one.
 #   scripts/screenshots.sh [FOLDER] [LANGUAGE]    (LANGUAGE of the skin pictures, default en)
+# SCREENSHOT_STATES="NAME..." runs only those launcher runs (the functions named *_states below).
 # skin_*: every skin rendered headless over a checkerboard where the window is transparent: the
 # framework's picture skin (tests/fixtures/skins/framework), the look-book of the shipped design
 # (tests/fixtures/skins/look) and the launcher's windows under resources/themes/default.
@@ -17,7 +18,9 @@ build=${BUILD_DIR:-$root/build/release}
 x_driver=$build/tools/x_driver/x_driver
 
 # Application messages and window messages (launcher/data/app_messages.h).
-readonly kMsgShowMainWindow=2026 kMsgExitLauncher=2028 kMsgDownloadPaused=2130 kWmClose=16
+readonly kMsgShowMainWindow=2026 kMsgExitLauncher=2028 kMsgDownloadSpeed=2128
+readonly kMsgDownloadProgress=2129
+readonly kMsgDownloadPaused=2130 kWmClose=16
 # Where the main window's close button is, from its top right corner: the skin's caption band
 # (30 high, right padding 8, a 30-wide button) inside the 14-pixel shadow.
 readonly close_button_x=-37 close_button_y=29
@@ -35,20 +38,23 @@ stop_launcher() {
   if [ -n "$launcher_pid" ]; then wait "$launcher_pid" 2>/dev/null || true; fi
   launcher_pid=""
   kill -CONT "$DEMO_SERVER_PID" 2>/dev/null || true
-  stop_stalled_mirror
 }
-# start_launcher LOG: the launcher with its trace, in the demo's folder and environment.
+# start_launcher LOG [NAME=VALUE]...: the launcher with its trace, in the demo's folder and
+# environment, with those variables besides.
 start_launcher() {
+  local log=$1
   local -a launcher_env
+  shift
   mapfile -t launcher_env <"$DEMO_LAUNCHER_ENV"
-  (cd "$DEMO_LAUNCHER" && exec env "${launcher_env[@]}" LAUNCHER_TRACE_MESSAGES=1 \
-    ./launcher.exe) >"$1" 2>&1 &
+  (cd "$DEMO_LAUNCHER" && exec env "${launcher_env[@]}" LAUNCHER_TRACE_MESSAGES=1 "$@" \
+    ./launcher.exe) >"$log" 2>&1 &
   launcher_pid=$!
 }
-# wait_line LOG PATTERN: until the launcher's trace has a line matching PATTERN (60 s).
+# wait_line LOG PATTERN [COUNT]: until the launcher's trace has more than COUNT (default 0) lines
+# matching PATTERN (60 s).
 wait_line() {
   for _ in $(seq 1 600); do
-    grep -q "$2" "$1" && return 0
+    [ "$(grep -c "$2" "$1" || true)" -gt "${3:-0}" ] && return 0
     sleep 0.1
   done
   echo "screenshots: no \"$2\" in $1" >&2
@@ -69,6 +75,12 @@ wait_launcher_end() {
   launcher_pid=""
   [ "$status" -eq 0 ] || { echo "screenshots: the launcher ended with $status" >&2; return 1; }
 }
+# centre_offset WINDOW DX DY: the point at that offset from the window's centre.
+centre_offset() {
+  local width height
+  read -r width height < <("$x_driver" size "$1")
+  echo $((width / 2 + $2)) $((height / 2 + $3))
+}
 # click_from_centre WINDOW DX DY: a click at an offset from the window's centre, where the
 # dialogs' skins centre their panels.
 click_from_centre() {
@@ -78,14 +90,47 @@ click_from_centre() {
 }
 # shot WINDOW NAME
 shot() { "$x_driver" shot "$1" "$out/launcher_$2.png"; }
+# Where the main window's game button and install page button are, from its bottom corners.
+readonly game_button_x=-204 game_button_y=-94 set_path_button_x=576 set_path_button_y=-86
+# The download page's pause and continue button, from the main window's bottom left corner.
+readonly pause_button_x=937 pause_button_y=-89
+# click_until_line LOG WINDOW X Y PATTERN: clicks until the trace has one more line matching
+# PATTERN; a disabled button (while a flow runs) lets a click pass.
+click_until_line() {
+  local before
+  before=$(grep -c "$5" "$1" || true)
+  for _ in $(seq 1 60); do
+    "$x_driver" click "$2" "$3" "$4"
+    sleep 0.5
+    [ "$(grep -c "$5" "$1" || true)" -gt "$before" ] && return 0
+  done
+  echo "screenshots: clicks at $3,$4 brought no \"$5\" in $1" >&2
+  return 1
+}
+# open_above WINDOW X Y: clicks until a window opens over WINDOW and prints it.
+open_above() {
+  local above
+  for _ in $(seq 1 60); do
+    "$x_driver" click "$1" "$2" "$3"
+    if above=$("$x_driver" above "$1" 500 2>/dev/null); then
+      echo "$above"
+      return 0
+    fi
+  done
+  echo "screenshots: a click at $2,$3 opened nothing over $1" >&2
+  return 1
+}
 
-# First run: no settings yet, so automatic update installs the small demo game into the default
-# folder and starts it, and the launcher hides; the first close asks what closing should do.
+# First run: no settings yet; the game button's "get game" installs the small demo game into the
+# default folder and starts it, and the launcher hides; the first close asks what closing should
+# do.
 first_run_states() {
   local log=$out/launcher_first_run.log main dialog game_window
   rm -f "$DEMO_LAUNCHER/save/EnvConfig.json"
+  rm -rf "$DEMO_LAUNCHER/Kestrelmoor Game"
   start_launcher "$log"
   main=$("$x_driver" marked _ZOR_LAUNCHER_ 20000)
+  click_until_line "$log" "$main" "$game_button_x" "$game_button_y" "^game check$"
   # The game's window is the game's, not ours: closed as the player would close it.
   game_window=$("$x_driver" marked _ZOR_GAME_ 60000)
   "$x_driver" post "$game_window" "$kWmClose" 0 0
@@ -104,9 +149,7 @@ first_run_states() {
 }
 
 # The window while its first request waits: the server is held stopped (its connections wait),
-# so that the window stays as it opened. The install itself is too quick on loopback to be caught
-# (the download limit does not hold a transfer back there); the main window's install page, once
-# it exists, shows its progress from the same messages.
+# so that the window stays as it opened, in the launcher's own check (the check page).
 waiting_states() {
   local log=$out/launcher_waiting.log main
   printf '%s\n' '{"autoUpdate": true}' >"$DEMO_LAUNCHER/save/EnvConfig.json"
@@ -114,75 +157,65 @@ waiting_states() {
   start_launcher "$log"
   main=$("$x_driver" marked _ZOR_LAUNCHER_ 20000)
   shot "$main" main_fresh
-  "$x_driver" post "$main" "$kMsgDownloadPaused" 0 1
-  wait_line "$log" "^message $kMsgDownloadPaused 0 1$"
-  shot "$main" main_download_paused
-  "$x_driver" post "$main" "$kMsgDownloadPaused" 0 0
   kill -CONT "$DEMO_SERVER_PID"
   "$x_driver" post "$main" "$kMsgExitLauncher" 0 0
   wait_launcher_end
 }
 
-# A download mirror of our own that accepts connections and never answers: a content server held
-# stopped. Sets mirror_pid and mirror_url.
-mirror_pid=""
-start_stalled_mirror() {
-  local lines=$DEMO_FOLDER/mirror.out word value
-  "$build/tools/content_server/content_server" --root "$DEMO_FOLDER/content" --port 0 >"$lines" &
-  mirror_pid=$!
-  wait_line "$lines" "^ready"
-  while read -r word value; do
-    if [ "$word" = http ]; then mirror_url="http://127.0.0.1:$value/"; fi
-  done <"$lines"
-  kill -STOP "$mirror_pid"
-}
-stop_stalled_mirror() {
-  [ -n "$mirror_pid" ] || return 0
-  kill -CONT "$mirror_pid" 2>/dev/null || true
-  kill "$mirror_pid" 2>/dev/null || true
-  wait "$mirror_pid" 2>/dev/null || true
-  mirror_pid=""
-}
-
-# An install whose download waits: the launcher's own mirror list ("DlcURLs") names only the
-# stalled mirror, so the update flow stays in view. A close while it runs asks first.
-stalled_install_states() {
-  local log=$out/launcher_stalled_install.log main dialog settings=$DEMO_LAUNCHER/save/setting.json
-  start_stalled_mirror
-  cp "$settings" "$settings.demo"
-  sed -i "0,/{/s||{\"DlcURLs\": [\"$mirror_url\"], |" "$settings"
-  printf '%s\n' "{\"gamePath\": \"$DEMO_FOLDER/stalled_game\", \"autoUpdate\": true}" \
-    >"$DEMO_LAUNCHER/save/EnvConfig.json"
-  start_launcher "$log"
+# The install path dialog opened from the install page's button, the launcher's own folder
+# window from its CHANGE (no desktop picker on the launcher's PATH), the dialog with the folder
+# chosen, then INSTALL: the download, paused and continued by the download page's button (a close meanwhile asks first), the game ready, and
+# the check that "start game" runs while the server is held stopped.
+install_path_states() {
+  local log=$out/launcher_install_path.log main dialog folders
+  local game="$DEMO_FOLDER/home/Kestrelmoor Game"
+  rm -rf "$DEMO_FOLDER/home/Kestrelmoor Game" "$DEMO_FOLDER/no_picker"
+  mkdir -p "$DEMO_FOLDER/no_picker"
+  printf '%s\n' '{"autoUpdate": false}' >"$DEMO_LAUNCHER/save/EnvConfig.json"
+  start_launcher "$log" PATH="$DEMO_FOLDER/no_picker"
   main=$("$x_driver" marked _ZOR_LAUNCHER_ 20000)
-  wait_line "$log" "^message 2126 "
-  shot "$main" main_installing
+  # The install page shows once the launcher's own check has ended.
+  dialog=$(open_above "$main" "$set_path_button_x" "$set_path_button_y")
+  shot "$dialog" setup_path
+  folders=$(open_above "$dialog" $(centre_offset "$dialog" 176 -70))
+  shot "$folders" folder_window
+  "$x_driver" click "$folders" 299 363
+  "$x_driver" gone "$folders" 5000
+  wait_line "$DEMO_LAUNCHER/save/EnvConfig.json" "home/Kestrelmoor Game"
+  shot "$dialog" setup_path_chosen
+  click_from_centre "$dialog" 0 131
+  "$x_driver" gone "$dialog" 5000
+  # The demo's server sends at 2 MB a second: a few megabytes down, a speed measured.
+  wait_line "$log" "^message $kMsgDownloadProgress [0-9]* [1-9][0-9]\{6,\}$"
+  wait_line "$log" "^message $kMsgDownloadSpeed [0-9]* [1-9]"
+  shot "$main" main_downloading
+  # A close while it runs asks first; closing the box keeps the launcher.
   "$x_driver" click "$main" "$close_button_x" "$close_button_y"
   dialog=$("$x_driver" above "$main" 5000)
   shot "$dialog" msgbox_close_while_installing
   "$x_driver" post "$dialog" "$kWmClose" 0 0
   "$x_driver" gone "$dialog" 5000
-  "$x_driver" post "$main" "$kMsgExitLauncher" 0 0
-  wait_launcher_end
-  stop_stalled_mirror
-  mv "$settings.demo" "$settings"
-}
-
-# INSTALL PATH DIALOG, not reachable yet: it opens from the main window's install page, which is
-# not built. Once it is: start with {"autoUpdate": false}, click the page's install button and
-# shoot the window above the main one as launcher_setup_path.
-install_path_states() {
-  echo "screenshots: the install path dialog is not reachable yet (no install page)"
+  click_until_line "$log" "$main" $pause_button_x $pause_button_y \
+    "^message $kMsgDownloadPaused 0 1$"
+  shot "$main" main_download_paused
+  click_until_line "$log" "$main" $pause_button_x $pause_button_y \
+    "^message $kMsgDownloadPaused 0 0$"
+  for _ in $(seq 1 600); do
+    [ -f "$game/version_map.txt" ] && [ ! -f "$game/tmp_version_map.txt" ] && break
+    sleep 0.1
+  done
+  shot "$main" main_installed
+  stop_launcher
 }
 
 # The launcher's part, run by demo.sh while its server serves.
 if [ "${1:-}" = --drive-launcher ]; then
   out=$2
   trap stop_launcher EXIT
-  first_run_states
-  waiting_states
-  stalled_install_states
-  install_path_states
+  for states in ${SCREENSHOT_STATES:-first_run_states waiting_states \
+    install_path_states}; do
+    "$states"
+  done
   exit 0
 fi
 

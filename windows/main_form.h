@@ -134,7 +134,6 @@ class MainForm : public ui::WindowImplBase {
   bool OnGameButtonClick(ui::EventArgs* args);
   // Which page and text the button shows when no flow runs; may start a flow by itself.
   int ChooseIdleGameButton();
-  void StartAutomaticGameCheck();
   // A flow was just asked of the worker: clicks wait until the worker has taken it.
   void AwaitFlowStart();
   void ReleaseAssetPages();
@@ -166,8 +165,6 @@ class MainForm : public ui::WindowImplBase {
   ui::HBox* jump_links = nullptr;
   std::unique_ptr<TrayIcon> tray_icon;
 
-  // The launcher check ends once per run; the game check follows it once.
-  bool automatic_game_check_started_ = false;
   bool flow_start_pending_ = false;
   bool closing_ = false;
 };

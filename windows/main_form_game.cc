@@ -5,7 +5,6 @@
 #include "base/thread_registry.h"
 #include "launcher/data/launcher_data.h"
 #include "launcher/data/state_id.h"
-#include "launcher/files/file_util.h"
 #include "launcher/game/game_process.h"
 #include "launcher/game/game_windows.h"
 #include "launcher/update/download_manager.h"
@@ -114,15 +113,14 @@ int MainForm::ChooseIdleGameButton() {
   bool unfinished = data.HasUnfinishedGameUpdate();
   if (!unfinished && !GameExeExists(data, L"")) {
     game_button->SetTextId(kGetGame, true);
-    StartAutomaticGameCheck();
     return kAssetPageSetup;
   }
   if (unfinished) {
     game_button->SetTextId(kDownloadContinue, true);
     if (!data.update_blocked && !data.msgbox_shown && !IsGameRunning() && !flow_start_pending_ &&
         !LauncherRestartUnderWay()) {
-      automatic_game_check_started_ = true;
       launcher_windows::TrackGameAction(launcher_windows::GameAction::kContinue);
+      launcher_windows::TraceLine("game check");
       data.StartGameCheck(true, true);
       AwaitFlowStart();
     }
@@ -130,35 +128,15 @@ int MainForm::ChooseIdleGameButton() {
     game_button->SetTextId(kUpdateGame, true);
     if (launcher_windows::AutomaticUpdateAllowed() && !flow_start_pending_ &&
         !LauncherRestartUnderWay()) {
-      automatic_game_check_started_ = true;
       launcher_windows::TrackGameAction(launcher_windows::GameAction::kUpdate);
+      launcher_windows::TraceLine("game check");
       data.StartGameCheck(true, true);
       AwaitFlowStart();
     }
   } else {
     game_button->SetTextId(kStartGame, true);
-    StartAutomaticGameCheck();
   }
   return kAssetPageNone;
-}
-
-// Once the launcher check has reached the idle state, with "autoUpdate" on, the game is checked
-// (installed or updated) and then started, as the fresh-install road of the demo expects.
-void MainForm::StartAutomaticGameCheck() {
-  LauncherData& data = LauncherData::GetInstance();
-  if (automatic_game_check_started_ || flow_start_pending_ ||
-      data.current_state_id != kStateEnterGame || LauncherRestartUnderWay())
-    return;
-  if (!launcher_windows::AutomaticUpdateAllowed())
-    return;
-  automatic_game_check_started_ = true;
-  launcher_windows::TraceLine("game check");
-  // As an install does: the check writes its maps into the game folder.
-  std::wstring game_path = data.GetGamePath();
-  if (!IsFolderW(game_path))
-    CreateFolderChainW(game_path);
-  data.StartGameCheck(true, true);
-  AwaitFlowStart();
 }
 
 // The worker takes its tasks in order: once this round trip is back, the check asked before it

@@ -3,6 +3,7 @@
 #include "launcher/data/launcher_data.h"
 #include "ui/controls/button.h"
 #include "ui/framework/event_args.h"
+#include "windows/main_form_trace.h"
 #include "windows/setup_path_form.h"
 #include "windows/tab_asset_actions.h"
 
@@ -59,6 +60,7 @@ void TabAssetSetup::OnSetupPathResult(int result) {
     return;
   if (!launcher_windows::StartGameInstall(false))
     return;
+  launcher_windows::TraceLine("game check");
   launcher_windows::TrackGameAction(launcher_windows::GameAction::kInstall);
 }
 

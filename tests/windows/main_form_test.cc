@@ -220,30 +220,25 @@ TEST_F(MainFormTest, PauseSwapsTheGameButtonsTextAndResumeRestoresIt) {
   ui_.RunSync([&] { EXPECT_EQ(button->GetTextId(), before); });
 }
 
-TEST_F(MainFormTest, TheGameCheckFollowsTheLauncherCheckOnceWithAutoUpdate) {
+// Auto-update starts only a continue or an update: an install or a play waits for the player.
+TEST_F(MainFormTest, WithAutoUpdateOnTheIdleGetAndStartStatesWaitForAClick) {
   Open();
   LauncherData& data = LauncherData::GetInstance();
-  struct Case {
-    int state_id;
-    bool auto_update;
-    bool starts;
-  };
-  // In order: only the last case finds the launcher check ended with auto-update on.
-  for (const Case& test : {Case{kStatePrepare, true, false}, Case{kStateEnterGame, false, false},
-                           Case{kStateEnterGame, true, true}}) {
-    SCOPED_TRACE(test.state_id * 10 + test.auto_update);
-    SetCurrentState(test.state_id, test.state_id == kStatePrepare ? 0 : 1);
-    {
-      std::lock_guard<std::recursive_mutex> guard(data.lock);
-      data.settings.autoUpdate = test.auto_update;
-    }
-    Send(kMsgRefreshUi);
-    EXPECT_EQ(StartedCheckMode(), test.starts ? kUpdateModeGame : -1);
+  {
+    std::lock_guard<std::recursive_mutex> guard(data.lock);
+    data.settings.autoUpdate = true;
   }
-  EXPECT_TRUE(data.enter_game_after_update);
-  SetCurrentState(kStateEnterGame, kUpdateModeGame);
-  Send(kMsgRefreshGameButton);
-  EXPECT_EQ(StartedCheckMode(), -1);
+  for (bool installed : {false, true}) {
+    SCOPED_TRACE(installed ? "start game" : "get game");
+    if (installed)
+      dir_.WriteFile("game/TARN.exe", "");
+    SetCurrentState(kStateEnterGame, kUpdateModeGame);
+    Send(kMsgRefreshUi);
+    Send(kMsgRefreshGameButton);
+    EXPECT_EQ(StartedCheckMode(), -1);
+    // Nor is the game folder made before the player asks for the install.
+    EXPECT_EQ(dir_.Exists("game"), installed);
+  }
 }
 
 TEST_F(MainFormTest, TheWebViewLoadsItsAddressAndShowsAtItsLoadEnd) {

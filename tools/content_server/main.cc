@@ -1,14 +1,17 @@
 // Serves a content root on loopback for the demo, until SIGINT or SIGTERM.
 //
 //   content_server --root DIR [--port N]... [--https-port N]... [--cert-dir DIR]
-//                  [--pre-download URL]...
+//                  [--pre-download URL]... [--bytes-per-second N]
 //
 // Port 0 picks a free port. Each port is one mirror; every mirror's directory answer names the
 // mirrors of its own scheme. HTTPS makes a certificate authority in --cert-dir. Prints one line
 // per mirror, "http PORT" or "https PORT", then "ca FILE" when there is HTTPS, then "ready".
+// --bytes-per-second sends every answer's body no faster than that, so a download lasts on
+// loopback.
 
 #include <signal.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,12 +30,13 @@ struct Arguments {
   std::vector<int> https_ports;
   std::string cert_dir;
   std::vector<std::string> predownload_urls;
+  int64_t bytes_per_second = 0;
 };
 
 int Usage(const char* why) {
   fprintf(stderr,
           "%s\nusage: content_server --root DIR [--port N]... [--https-port N]... "
-          "[--cert-dir DIR] [--pre-download URL]...\n",
+          "[--cert-dir DIR] [--pre-download URL]... [--bytes-per-second N]\n",
           why);
   return 2;
 }
@@ -43,6 +47,15 @@ bool ParsePort(const char* text, int& port) {
   if (*text == '\0' || *end != '\0' || value < 0 || value > 65535)
     return false;
   port = static_cast<int>(value);
+  return true;
+}
+
+bool ParseRate(const char* text, int64_t& rate) {
+  char* end = nullptr;
+  long long value = strtoll(text, &end, 10);
+  if (*text == '\0' || *end != '\0' || value <= 0)
+    return false;
+  rate = value;
   return true;
 }
 
@@ -63,6 +76,9 @@ bool ParseArguments(int argc, char** argv, Arguments& arguments) {
       arguments.cert_dir = value;
     } else if (name == "--pre-download") {
       arguments.predownload_urls.push_back(value);
+    } else if (name == "--bytes-per-second") {
+      if (!ParseRate(value, arguments.bytes_per_second))
+        return false;
     } else {
       return false;
     }
@@ -95,9 +111,13 @@ bool StartMirrors(const std::vector<int>& ports,
   }
   PreDownloadAnswer predownload;
   predownload.pc_addr = arguments.predownload_urls;
+  ServerFault throttle;
+  throttle.bytes_per_second = arguments.bytes_per_second;
   for (ContentServer* server : started) {
     server->SetMirrors(mirrors);
     server->SetPreDownloadAnswer(predownload);
+    if (throttle.bytes_per_second > 0)
+      server->SetGlobalFault(throttle);
   }
   return true;
 }

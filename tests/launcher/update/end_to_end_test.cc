@@ -1,6 +1,8 @@
-// The real launcher, its windows headless, against a content server in this process: a fresh
-// install, an update by patches, and kills at random points of that update, each run ending
-// with the fake game started from the game folder.
+// The real launcher, its windows headless, against a content server in this process: an install
+// that the launcher continues by itself, an update by patches that it starts by itself once it
+// sees the new version, and kills at random points of that update, each run that has work left
+// ending with the fake game started from the game folder. The install and update the player
+// starts by clicks are the display tests' (tests/launcher/x11).
 
 #include <signal.h>
 #include <unistd.h>
@@ -94,11 +96,14 @@ class EndToEndTest : public ::testing::Test {
     }
   }
 
-  // Publishes the versions (each with patches from the ones before) into the folder served.
-  void Publish(const std::vector<std::string>& versions) {
+  // Publishes the versions (each with patches from the ones before) into the folder served, and
+  // the launcher of launcher_source in launcher_version when one is given.
+  void Publish(const std::vector<std::string>& versions, const std::string& launcher_version = "") {
     std::string command = std::string(PUBLISHER_PATH) + " --output " + work_.Join("published");
     for (const std::string& version : versions)
       command += " --game " + version + " " + work_.Join("source/" + version);
+    if (!launcher_version.empty())
+      command += " --launcher " + launcher_version + " " + work_.Join("launcher_source");
     command += std::string(" --patch-tool ") + PATCH_GENERATOR_PATH + " >/dev/null";
     fs::remove_all(work_.Join("published"));
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
@@ -116,18 +121,27 @@ class EndToEndTest : public ::testing::Test {
   }
 
   // The launcher's save files point at the server and update the game folder automatically;
-  // "outside" is a neighbour nobody may touch.
+  // "outside" is a neighbour nobody may touch. The idle launcher first asks for a new version
+  // once the engine's tick, counted from the machine's start, passes the poll interval (a minute
+  // more than "UpdateInterval"): the shortest interval keeps that at once on all but a machine
+  // just started.
   void Prepare(const LauncherFolder& folder) {
     std::string base = server_->BaseUrl();
     folder.dir().WriteFile("save/setting.json",
                            "{\"GateURLs\": [\"" + base + "\"], \"TrackURL\": \"" +
                                server_->TrackUrl() + "\", \"CallbackURL\": \"" +
                                server_->CallbackUrl() + "\", \"PublicIpURL\": \"" +
-                               server_->PublicIpUrl() + "\"}");
+                               server_->PublicIpUrl() + "\", \"UpdateInterval\": 1}");
     folder.dir().WriteFile("save/EnvConfig.json",
                            "{\"gamePath\": \"" + folder.Join("game") + "\", \"autoUpdate\": true}");
     folder.dir().WriteFile("outside/untouched.txt", "untouched");
     games_.push_back(folder.Join("game"));
+  }
+
+  // The player's install ended right after the served map was written into the empty game
+  // folder, before its first file: the next start continues it without a click.
+  void LeaveInstallStarted(const LauncherFolder& folder) {
+    folder.dir().WriteFile("game/tmp_version_map.txt", work_.ReadFile("content/version_map.txt"));
   }
 
   // Runs the launcher until it has started the game, then closes both.
@@ -146,20 +160,34 @@ class EndToEndTest : public ::testing::Test {
       *lines = run.lines();
   }
 
-  // The game folder holds exactly the version's files and the served map, and the game was
-  // started from it with the map's digest.
-  void ExpectInstalled(const LauncherFolder& folder, const std::string& version) {
+  // The game folder holds exactly the version's files and the served map, and, when started, the
+  // game was started from it with the map's digest.
+  void ExpectInstalled(const LauncherFolder& folder,
+                       const std::string& version,
+                       bool started = true) {
     std::string source = work_.Join("source/" + version);
     std::set<std::string> expected = FilesBelow(source);
     for (const std::string& name : expected)
       EXPECT_TRUE(ReadFile(source + "/" + name) == folder.dir().ReadFile("game/" + name)) << name;
-    expected.insert({"version_map.txt", "fake_game_record.txt"});
+    expected.insert("version_map.txt");
+    if (started)
+      expected.insert("fake_game_record.txt");
     EXPECT_EQ(FilesBelow(folder.Join("game")), expected);
     std::string map = work_.ReadFile("content/version_map.txt");
     EXPECT_EQ(folder.dir().ReadFile("game/version_map.txt"), map);
+    EXPECT_EQ(access(folder.Join("game/TARN.exe").c_str(), X_OK), 0);
+    if (!started)
+      return;
     std::string record = folder.dir().ReadFile("game/fake_game_record.txt");
     EXPECT_EQ(record, "folder " + folder.Join("game") + "\narg " + Md5OfText(map) + "\n");
-    EXPECT_EQ(access(folder.Join("game/TARN.exe").c_str(), X_OK), 0);
+  }
+
+  // The update had ended before the kill: the served map is in place and nothing is left to go
+  // on with.
+  bool UpdateEnded(const LauncherFolder& folder) {
+    return !folder.dir().Exists("game/tmp_version_map.txt") &&
+           folder.dir().ReadFile("game/version_map.txt") ==
+               work_.ReadFile("content/version_map.txt");
   }
 
   void ExpectNothingOutsideTouched(const LauncherFolder& folder) {
@@ -190,11 +218,12 @@ class EndToEndTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(EndToEndTest, FreshInstallThenUpdateByPatchesEachStartTheGame) {
+TEST_F(EndToEndTest, ContinuedInstallThenUpdateByPatchesEachStartTheGame) {
   Publish({"1_0_0"});
   StartServer();
   LauncherFolder folder;
   Prepare(folder);
+  LeaveInstallStarted(folder);
   RunToGame(folder);
   ExpectInstalled(folder, "1_0_0");
   ExpectNothingOutsideTouched(folder);
@@ -220,6 +249,7 @@ TEST_F(EndToEndTest, KilledAnywhereInTheUpdateTheRestartEndsWithVersionTwo) {
   StartServer();
   LauncherFolder installed;
   Prepare(installed);
+  LeaveInstallStarted(installed);
   RunToGame(installed);
   ExpectInstalled(installed, "1_0_0");
   Publish({"1_0_0", "1_0_1"});
@@ -268,29 +298,39 @@ TEST_F(EndToEndTest, KilledAnywhereInTheUpdateTheRestartEndsWithVersionTwo) {
       killed.WaitForCount(kill_at);
       KillAll(killed, trial.dir().path());
     }
-    RunToGame(trial);
-    ExpectInstalled(trial, "1_0_1");
+    if (UpdateEnded(trial)) {
+      // Nothing to continue or update: the game waits for the player's click. A game the
+      // killed run started has left its record.
+      fs::remove(trial.Join("game/fake_game_record.txt"));
+      ExpectInstalled(trial, "1_0_1", false);
+    } else {
+      RunToGame(trial);
+      ExpectInstalled(trial, "1_0_1");
+    }
     ExpectNothingOutsideTouched(trial);
     if (HasFailure())
       break;
   }
 }
 
+// The new launcher, back in its place, goes on with the game's update as the old one would have.
 TEST_F(EndToEndTest, SelfUpdateGoesThroughTheTemporaryCopyAndBackToTheNewLauncher) {
-  // The published launcher is this one with a mark at its end, so that its digest differs.
-  work_.WriteFile("launcher_source/launcher.exe", ReadFile(LAUNCHER_EXE) + "version 1.0.1\n");
-  std::string command = std::string(PUBLISHER_PATH) + " --output " + work_.Join("content") +
-                        " --game 1_0_0 " + work_.Join("source/1_0_0") + " --launcher 1.0.1 " +
-                        work_.Join("launcher_source") + " >/dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  Publish({"1_0_0"});
   StartServer();
   LauncherFolder folder;
   Prepare(folder);
+  LeaveInstallStarted(folder);
+  RunToGame(folder);
+  ExpectInstalled(folder, "1_0_0");
+  // The published launcher is this one with a mark at its end, so that its digest differs.
+  work_.WriteFile("launcher_source/launcher.exe", ReadFile(LAUNCHER_EXE) + "version 1.0.1\n");
+  Publish({"1_0_0", "1_0_1"}, "1.0.1");
   work_.WriteFile("answers.txt", "yes\n");
 
   bool started = false;
   std::string transcript;
   {
+    fs::remove(folder.Join("game/fake_game_record.txt"));
     ChildProcess run = folder.Start({}, false,
                                     {{"LAUNCHER_MSGBOX_SCRIPT", work_.Join("answers.txt")},
                                      {"LAUNCHER_REPLACE_WAIT_MS", "2000"}});
@@ -310,6 +350,6 @@ TEST_F(EndToEndTest, SelfUpdateGoesThroughTheTemporaryCopyAndBackToTheNewLaunche
   EXPECT_FALSE(folder.dir().Exists("launcher_temp.exe"));
   EXPECT_EQ(folder.dir().ReadFile("launcher_version_map.txt"),
             work_.ReadFile("content/launcher_version_map.txt"));
-  ExpectInstalled(folder, "1_0_0");
+  ExpectInstalled(folder, "1_0_1");
   ExpectNothingOutsideTouched(folder);
 }
