@@ -11,6 +11,7 @@ packages=(
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-tlwg-loma-ttf fonts-noto-cjk fonts-noto-core fonts-dejavu-core
   aria2 libpugixml-dev pkg-config librsvg2-bin
+  chromium
 )
 
 sudo_cmd=()
