@@ -104,10 +104,12 @@ void Engine::Shutdown(std::chrono::milliseconds limit) {
   }
   if (!connection)
     return;
-  PostTask([this] { CloseEveryBrowser(); });
   auto closed = std::make_shared<std::promise<void>>();
-  Send("Browser.close", Json::Value(Json::objectValue), "",
-       [closed](const DevToolsReply&) { closed->set_value(); });
+  PostTask([this, closed] {
+    CloseEveryBrowser();
+    Send("Browser.close", Json::Value(Json::objectValue), "",
+         [closed](const DevToolsReply&) { closed->set_value(); });
+  });
   if (process) {
     if (!process->WaitForExit(limit))
       process->Kill();
