@@ -3,6 +3,8 @@
 // A web view stand-in: notes each delegate call as a line (and whether it came on the UI
 // thread), answers popups as set, and hands page calls to a real script bridge.
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -125,6 +127,17 @@ class RecordingDelegate : public tov_comp::BrowserHandler::HandlerDelegate {
     std::lock_guard<std::mutex> guard(lock_);
     return lines_;
   }
+  // Waits (up to a minute, for a slow engine) until a line starting with prefix was noted.
+  bool WaitForLine(const std::string& prefix) {
+    std::unique_lock<std::mutex> guard(lock_);
+    return noted_.wait_for(guard, std::chrono::minutes(1), [&] {
+      for (const std::string& line : lines_) {
+        if (line.rfind(prefix, 0) == 0)
+          return true;
+      }
+      return false;
+    });
+  }
   void Clear() {
     std::lock_guard<std::mutex> guard(lock_);
     lines_.clear();
@@ -138,10 +151,14 @@ class RecordingDelegate : public tov_comp::BrowserHandler::HandlerDelegate {
   void Note(const std::string& line, bool synchronous = false) {
     if (!synchronous && ThreadRegistry::CurrentThreadId() != kThreadUI)
       posted_off_ui_thread = true;
-    std::lock_guard<std::mutex> guard(lock_);
-    lines_.push_back(line);
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      lines_.push_back(line);
+    }
+    noted_.notify_all();
   }
 
   std::mutex lock_;
+  std::condition_variable noted_;
   std::vector<std::string> lines_;
 };
