@@ -4,6 +4,7 @@
 
 #include "platform/cef/bridge_script.h"
 #include "platform/cef/engine.h"
+#include "platform/cef/page_frames.h"
 
 using cef_engine::Engine;
 
@@ -58,8 +59,13 @@ void CefBrowserHost::CloseBrowser(bool) {
   Engine::Get().CloseBrowser(browser_->target_id());
 }
 
-// A hidden page keeps running, as an off-screen page does; no frames are taken from it.
-void CefBrowserHost::WasHidden(bool) {}
+// A hidden page keeps running, as an off-screen page does; only its frames stop.
+void CefBrowserHost::WasHidden(bool hidden) {
+  if (hidden)
+    cef_engine::StopFrames(browser_);
+  else
+    cef_engine::StartFrames(browser_);
+}
 
 // The view's size comes from the render handler, as the engine asks for it.
 void CefBrowserHost::WasResized() {
@@ -93,6 +99,20 @@ CefBrowser::CefBrowser(int identifier,
       session_id_(session_id),
       client_(client),
       host_(new CefBrowserHost(this)) {}
+
+CefRefPtr<CefClient> CefBrowser::client() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return client_;
+}
+
+void CefBrowser::DetachClient() {
+  CefRefPtr<CefClient> client;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    client = std::move(client_);
+    client_ = nullptr;
+  }
+}
 
 CefRefPtr<CefFrame> CefBrowser::GetMainFrame() {
   std::lock_guard<std::mutex> guard(lock_);

@@ -86,7 +86,10 @@ class CefBrowser : public virtual CefBase {
   bool SendProcessMessage(CefProcessId target, CefRefPtr<CefProcessMessage> message);
 
   // Used by the engine.
-  CefRefPtr<CefClient> client() const { return client_; }
+  CefRefPtr<CefClient> client() const;
+  // A closed browser lets its client go, so that a client holding its browsers is not kept alive
+  // by them.
+  void DetachClient();
   const std::string& target_id() const { return target_id_; }
   const std::string& session_id() const { return session_id_; }
   CefRefPtr<CefFrame> FrameForEngineId(const std::string& engine_id, bool main);

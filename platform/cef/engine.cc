@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/cef/bridge_script.h"
+#include "platform/cef/page_frames.h"
 
 namespace cef_engine {
 
@@ -233,6 +234,8 @@ void Engine::Claim(const std::string& target_id, const std::string& session_id, 
   Send("Page.addScriptToEvaluateOnNewDocument", Params({{"source", BridgeScript()}}), session_id);
   browser->GetHost()->WasResized();
   Send("Runtime.runIfWaitingForDebugger", none, session_id);
+  if (creation.client && creation.client->GetRenderHandler())
+    StartFrames(browser);
   CefRefPtr<CefLifeSpanHandler> life_span =
       creation.client ? creation.client->GetLifeSpanHandler() : nullptr;
   if (life_span)
@@ -251,6 +254,7 @@ void Engine::OnDetached(const std::string& session_id) {
   CefRefPtr<CefLifeSpanHandler> life_span = client ? client->GetLifeSpanHandler() : nullptr;
   if (life_span)
     life_span->OnBeforeClose(browser);
+  browser->DetachClient();
 }
 
 void Engine::OnTargetInfoChanged(const Json::Value& info) {

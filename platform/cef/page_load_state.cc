@@ -4,6 +4,7 @@
 #include "platform/cef/engine.h"
 #include "platform/cef/js_dialog_callback.h"
 #include "platform/cef/net_error_code.h"
+#include "platform/cef/page_frames.h"
 
 namespace cef_engine {
 
@@ -45,6 +46,8 @@ void PageLoadState::Dispatch(CefRefPtr<CefBrowser> browser, const DevToolsEvent&
     OnWindowOpen(browser, params);
   else if (method == "Page.javascriptDialogOpening")
     OnDialog(browser, params);
+  else if (method == "Page.screencastFrame")
+    OnScreencastFrame(browser, params);
   else if (method == "Runtime.bindingCalled")
     OnBinding(browser, params);
   else if (method == "Inspector.targetCrashed") {

@@ -185,6 +185,24 @@ TEST_F(BrowserHandlerTest, TheViewRectIsZeroUntilSetAndFramesGrowTheBufferOnly) 
               ElementsAre("paint 4x4 buffer 65 first 7", "paint 2x2 buffer 65 first 9"));
 }
 
+TEST_F(BrowserHandlerTest, TheEnginesFramesArePaintedWholeAndAcknowledged) {
+  CreateBrowser(1);
+  peer_.WaitFor("Page.startScreencast", FakeDevToolsPeer::SessionOf(1));
+  delegate_.Clear();
+  // 3 x 2 pixels of red 10, green 20, blue 30, opaque.
+  const char* png =
+      "iVBORw0KGgoAAAANSUhEUgAAAAMAAAACCAYAAACddGYaAAAAEUlEQVR4nGPgEpH7D8MMyBwAV1kHYzmDy0UAAAAASUVO"
+      "RK5CYII=";
+  PageEvent(1, "Page.screencastFrame", Object({{"data", png}, {"sessionId", 5}}));
+  EXPECT_EQ(peer_.WaitFor("Page.screencastFrameAck").params["sessionId"].asInt(), 5);
+  PageEvent(1, "Page.screencastFrame", Object({{"data", "bm90IGEgcG5n"}, {"sessionId", 6}}));
+  PageEvent(1, "Page.screencastFrame", Object({{"data", "%%%"}, {"sessionId", 7}}));
+  EXPECT_EQ(peer_.WaitFor("Page.screencastFrameAck").params["sessionId"].asInt(), 6);
+  EXPECT_EQ(peer_.WaitFor("Page.screencastFrameAck").params["sessionId"].asInt(), 7);
+  Settle();
+  EXPECT_THAT(delegate_.Lines(), ElementsAre("paint 3x2 buffer 25 first 30"));
+}
+
 TEST_F(BrowserHandlerTest, APageCallIsAnsweredThatTheFunctionDoesNotExist) {
   CreateBrowser(1);
   delegate_.Clear();

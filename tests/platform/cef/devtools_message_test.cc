@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cef/base64_text.h"
 #include "platform/cef/devtools_json.h"
 #include "platform/cef/nul_splitter.h"
 
@@ -83,6 +84,32 @@ TEST(NulSplitterTest, DropsAnOversizeMessageWholeAndKeepsTheNext) {
   splitter.Feed(tail.data(), tail.size());
   EXPECT_EQ(record.messages, (std::vector<std::string>{"ok"}));
   EXPECT_EQ(record.oversize, 1);
+}
+
+TEST(Base64Test, DecodesPaddedTextAndRefusesTheRest) {
+  struct Case {
+    std::string text;
+    bool ok;
+    std::string bytes;
+  } cases[] = {
+      {"", true, ""},
+      {"TWFu", true, "Man"},
+      {"TWE=", true, "Ma"},
+      {"TQ==", true, "M"},
+      {"AAEC/w==", true, std::string("\x00\x01\x02\xff", 4)},
+      {"TWF", false, ""},
+      {"TW=u", false, ""},
+      {"T===", false, ""},
+      {"TWFu\n", false, ""},
+      {"TW-u", false, ""},
+  };
+  for (const Case& c : cases) {
+    std::string bytes;
+    EXPECT_EQ(DecodeBase64(c.text, bytes), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(bytes, c.bytes) << c.text;
+    }
+  }
 }
 
 }  // namespace
