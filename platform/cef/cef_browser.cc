@@ -4,6 +4,7 @@
 
 #include "platform/cef/bridge_script.h"
 #include "platform/cef/engine.h"
+#include "platform/cef/input_events.h"
 #include "platform/cef/page_frames.h"
 
 using cef_engine::Engine;
@@ -88,6 +89,30 @@ void CefBrowserHost::SendFocusEvent(bool set_focus) {
   Json::Value params(Json::objectValue);
   params["enabled"] = set_focus;
   Engine::Get().Send("Emulation.setFocusEmulationEnabled", params, browser_->session_id());
+}
+
+void CefBrowserHost::SendMouseClickEvent(const CefMouseEvent& event,
+                                         cef_mouse_button_type_t type,
+                                         bool mouse_up,
+                                         int click_count) {
+  Engine::Get().Send("Input.dispatchMouseEvent",
+                     cef_engine::MouseClickParams(event, type, mouse_up, click_count),
+                     browser_->session_id());
+}
+
+void CefBrowserHost::SendMouseMoveEvent(const CefMouseEvent& event, bool mouse_leave) {
+  Engine::Get().Send("Input.dispatchMouseEvent", cef_engine::MouseMoveParams(event, mouse_leave),
+                     browser_->session_id());
+}
+
+void CefBrowserHost::SendMouseWheelEvent(const CefMouseEvent& event, int delta_x, int delta_y) {
+  Engine::Get().Send("Input.dispatchMouseEvent",
+                     cef_engine::MouseWheelParams(event, delta_x, delta_y), browser_->session_id());
+}
+
+void CefBrowserHost::SendKeyEvent(const CefKeyEvent& event) {
+  Engine::Get().Send("Input.dispatchKeyEvent", cef_engine::KeyParams(event),
+                     browser_->session_id());
 }
 
 CefBrowser::CefBrowser(int identifier,

@@ -11,6 +11,7 @@
 
 #include "platform/cef/cef_base.h"
 #include "platform/cef/cef_client.h"
+#include "platform/cef/cef_input_types.h"
 #include "platform/cef/cef_process_message.h"
 #include "platform/cef/cef_string.h"
 #include "platform/cef/cef_types.h"
@@ -60,6 +61,15 @@ class CefBrowserHost : public virtual CefBase {
   void Invalidate(cef_paint_element_type_t type);
   void SendFocusEvent(bool set_focus);
   void SetFocus(bool focus) { SendFocusEvent(focus); }
+  void SendMouseClickEvent(const CefMouseEvent& event,
+                           cef_mouse_button_type_t type,
+                           bool mouse_up,
+                           int click_count);
+  void SendMouseMoveEvent(const CefMouseEvent& event, bool mouse_leave);
+  void SendMouseWheelEvent(const CefMouseEvent& event, int delta_x, int delta_y);
+  void SendKeyEvent(const CefKeyEvent& event);
+  // The engine keeps no capture of its own to lose.
+  void SendCaptureLostEvent() {}
   // Off-screen pages have no window of their own.
   HWND GetWindowHandle() const { return nullptr; }
 

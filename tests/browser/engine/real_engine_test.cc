@@ -15,7 +15,6 @@
 #include "base/code_page_conversion.h"
 #include "browser/browser_handler.h"
 #include "browser/cef_manager.h"
-#include "platform/cef/engine.h"
 #include "tests/browser/engine/engine_processes.h"
 #include "tests/browser/recording_delegate.h"
 #include "tests/support/temp_dir.h"
@@ -114,15 +113,9 @@ TEST_F(RealEngineTest, APageLoadsAndItsCallIsAnsweredWhileItsPopupNeverLoads) {
   // A click on the page's link, as a user's would be.
   CefRefPtr<CefBrowser> browser = handler_->GetBrowser();
   ASSERT_TRUE(browser);
-  for (const char* type : {"mousePressed", "mouseReleased"}) {
-    Json::Value click(Json::objectValue);
-    click["type"] = type;
-    click["x"] = 20;
-    click["y"] = 20;
-    click["button"] = "left";
-    click["clickCount"] = 1;
-    cef_engine::Engine::Get().Send("Input.dispatchMouseEvent", click, browser->session_id());
-  }
+  CefMouseEvent point{20, 20, 0};
+  browser->GetHost()->SendMouseClickEvent(point, MBT_LEFT, false, 1);
+  browser->GetHost()->SendMouseClickEvent(point, MBT_LEFT, true, 1);
   ASSERT_TRUE(delegate_.WaitForLine("before popup " + server_.Url("/ad")));
   // The page still answers afterwards, and the popup's address was never fetched.
   ASSERT_TRUE(handler_->GetBrowser()->IsSame(browser));
