@@ -260,17 +260,10 @@ void Engine::OnDetached(const std::string& session_id) {
 void Engine::OnTargetInfoChanged(const Json::Value& info) {
   std::string target_id = Text(info["targetId"]);
   for (auto& [session_id, open] : browsers_) {
-    if (open.browser->target_id() != target_id)
-      continue;
-    std::string title = Text(info["title"]);
-    if (title == open.browser->title())
+    if (open.browser->target_id() == target_id) {
+      ReportTitle(open.browser, Text(info["title"]));
       return;
-    open.browser->set_title(title);
-    CefRefPtr<CefClient> client = open.browser->client();
-    CefRefPtr<CefDisplayHandler> display = client ? client->GetDisplayHandler() : nullptr;
-    if (display)
-      display->OnTitleChange(open.browser, CefString(title));
-    return;
+    }
   }
 }
 

@@ -46,6 +46,8 @@ void PageLoadState::Dispatch(CefRefPtr<CefBrowser> browser, const DevToolsEvent&
     OnWindowOpen(browser, params);
   else if (method == "Page.javascriptDialogOpening")
     OnDialog(browser, params);
+  else if (method == "Page.domContentEventFired" || method == "Page.loadEventFired")
+    RefreshTitle(browser);
   else if (method == "Page.screencastFrame")
     OnScreencastFrame(browser, params);
   else if (method == "Runtime.bindingCalled")
@@ -130,6 +132,29 @@ void PageLoadState::OnHistory(CefRefPtr<CefBrowser> browser,
         load->OnLoadingStateChange(browser, loading, can_go_back_, can_go_forward_);
     }
   }
+}
+
+// The engine reports a document's title only as its address at first; the page's own title is
+// read once its document is there.
+void PageLoadState::RefreshTitle(CefRefPtr<CefBrowser> browser) {
+  Json::Value params(Json::objectValue);
+  params["expression"] = "document.title";
+  params["returnByValue"] = true;
+  params["silent"] = true;
+  Engine::Get().Send("Runtime.evaluate", params, browser->session_id(),
+                     [browser](const DevToolsReply& reply) {
+                       const Json::Value& title = reply.result["result"]["value"];
+                       if (reply.ok && title.isString())
+                         ReportTitle(browser, title.asString());
+                     });
+}
+
+void ReportTitle(CefRefPtr<CefBrowser> browser, const std::string& title) {
+  if (title == browser->title())
+    return;
+  browser->set_title(title);
+  if (auto display = HandlerOf(browser, &CefClient::GetDisplayHandler))
+    display->OnTitleChange(browser, CefString(title));
 }
 
 void PageLoadState::OnRequest(const Json::Value& params) {

@@ -13,6 +13,9 @@
 
 namespace cef_engine {
 
+// Tells the display handler of a new title; the same title twice is told once.
+void ReportTitle(CefRefPtr<CefBrowser> browser, const std::string& title);
+
 class PageLoadState : public std::enable_shared_from_this<PageLoadState> {
  public:
   void Dispatch(CefRefPtr<CefBrowser> browser, const DevToolsEvent& event);
@@ -34,6 +37,7 @@ class PageLoadState : public std::enable_shared_from_this<PageLoadState> {
   void OnDialog(CefRefPtr<CefBrowser> browser, const Json::Value& params);
   void OnBinding(CefRefPtr<CefBrowser> browser, const Json::Value& params);
   void ReportHistory(CefRefPtr<CefBrowser> browser, bool loading);
+  void RefreshTitle(CefRefPtr<CefBrowser> browser);
   void OnHistory(CefRefPtr<CefBrowser> browser, bool loading, const DevToolsReply& reply);
 
   std::string main_frame_id_;

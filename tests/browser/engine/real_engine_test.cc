@@ -104,6 +104,7 @@ TEST_F(RealEngineTest, APageLoadsAndItsCallIsAnsweredWhileItsPopupNeverLoads) {
   ASSERT_TRUE(CefBrowserHost::CreateBrowser(CefWindowInfo(), handler_, server_.Url("/"),
                                             CefBrowserSettings(), nullptr));
   ASSERT_TRUE(delegate_.WaitForLine("load end 200"));
+  ASSERT_TRUE(delegate_.WaitForLine("title start"));
   ASSERT_TRUE(delegate_.WaitForLine("cpp func getUser {\"a\":1} 0"))
       << ::testing::PrintToString(delegate_.Lines());
   // The page's callback saw the answer, and says so with a second call.

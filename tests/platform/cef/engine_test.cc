@@ -253,6 +253,24 @@ TEST_F(EngineTest, TitlesCrashesAndTheEngineGoingAwayReachTheHandlers) {
   EXPECT_THAT(client_->Lines(), ElementsAre("title News", "terminated 2", closing));
 }
 
+TEST_F(EngineTest, ThePagesOwnTitleIsReadOnceItsDocumentIsThere) {
+  Json::Value title(Json::objectValue);
+  title["result"]["type"] = "string";
+  title["result"]["value"] = "Weekly news";
+  peer_.SetResult("Runtime.evaluate", title);
+  CreateBrowser();
+  client_->Clear();
+  PageEvent("Page.domContentEventFired", Json::Value(Json::objectValue));
+  EXPECT_EQ(peer_.WaitFor("Runtime.evaluate", FakeDevToolsPeer::SessionOf(1))
+                .params["expression"]
+                .asString(),
+            "document.title");
+  PageEvent("Page.loadEventFired", Json::Value(Json::objectValue));
+  peer_.WaitFor("Runtime.evaluate", FakeDevToolsPeer::SessionOf(1));
+  Settle();
+  EXPECT_THAT(client_->Lines(), ElementsAre("title Weekly news"));
+}
+
 TEST_F(EngineTest, ShutdownClosesTheBrowsersThenTheEngine) {
   CreateBrowser();
   client_->Clear();
