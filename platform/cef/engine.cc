@@ -222,18 +222,34 @@ void Engine::CloseStrays() {
   unclaimed_.clear();
 }
 
+// The page runs only once every setup command has been answered: a command the engine still
+// holds for the page's first process would be lost when the load moves it to another.
 void Engine::Claim(const std::string& target_id, const std::string& session_id, Creation creation) {
   CefRefPtr<CefBrowser> browser =
       new CefBrowser(next_browser_id_++, target_id, session_id, creation.client);
   browsers_[session_id] = OpenBrowser{browser, std::make_shared<PageLoadState>()};
+  auto waiting = std::make_shared<int>(0);
+  auto answered = [this, waiting, browser, creation](const DevToolsReply&) {
+    if (--*waiting == 0)
+      Ready(browser, creation);
+  };
+  auto setup = [&](const char* method, const Json::Value& params) {
+    ++*waiting;
+    Send(method, params, session_id, answered);
+  };
   Json::Value none(Json::objectValue);
-  Send("Page.enable", none, session_id);
-  Send("Network.enable", none, session_id);
-  Send("Runtime.enable", none, session_id);
-  Send("Runtime.addBinding", Params({{"name", kBridgeBinding}}), session_id);
-  Send("Page.addScriptToEvaluateOnNewDocument", Params({{"source", BridgeScript()}}), session_id);
+  setup("Page.enable", none);
+  setup("Network.enable", none);
+  setup("Runtime.enable", none);
+  setup("Runtime.addBinding", Params({{"name", kBridgeBinding}}));
+  setup("Page.addScriptToEvaluateOnNewDocument", Params({{"source", BridgeScript()}}));
   browser->GetHost()->WasResized();
-  Send("Runtime.runIfWaitingForDebugger", none, session_id);
+  setup("Runtime.runIfWaitingForDebugger", none);
+}
+
+void Engine::Ready(CefRefPtr<CefBrowser> browser, const Creation& creation) {
+  if (!browsers_.count(browser->session_id()))
+    return;
   if (creation.client && creation.client->GetRenderHandler())
     StartFrames(browser);
   CefRefPtr<CefLifeSpanHandler> life_span =

@@ -71,6 +71,7 @@ class Engine {
   void OnTargetInfoChanged(const Json::Value& info);
   void OnTargetCreated(const std::string& target_id, Creation creation);
   void Claim(const std::string& target_id, const std::string& session_id, Creation creation);
+  void Ready(CefRefPtr<CefBrowser> browser, const Creation& creation);
   void Refuse(const std::string& target_id);
   void CloseStrays();
   void CloseEveryBrowser();

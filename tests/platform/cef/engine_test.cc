@@ -112,6 +112,21 @@ TEST_F(EngineTest, ABrowserIsSetUpBeforeItRunsAndThenLoadsItsAddress) {
   EXPECT_TRUE(client_->all_on_runtime_thread);
 }
 
+TEST_F(EngineTest, ABrowserIsReportedAndLoadedOnlyOnceItsSetupIsAnswered) {
+  peer_.Hold("Runtime.addBinding");
+  ASSERT_TRUE(CefBrowserHost::CreateBrowser(CefWindowInfo(), client_, "http://127.0.0.1/late",
+                                            CefBrowserSettings(), nullptr));
+  PeerRequest binding = peer_.WaitFor("Runtime.addBinding", FakeDevToolsPeer::SessionOf(1));
+  peer_.WaitFor("Runtime.runIfWaitingForDebugger", FakeDevToolsPeer::SessionOf(1));
+  Settle();
+  EXPECT_TRUE(client_->Lines().empty());
+  peer_.Reply(binding.id, Json::Value(Json::objectValue));
+  EXPECT_EQ(peer_.WaitFor("Page.navigate", FakeDevToolsPeer::SessionOf(1)).params["url"].asString(),
+            "http://127.0.0.1/late");
+  Flush();
+  EXPECT_THAT(client_->Lines(), ElementsAre(Created()));
+}
+
 TEST_F(EngineTest, PopupsAndStrayPagesAreClosedWithoutRunning) {
   CreateBrowser();
   PageEvent(
