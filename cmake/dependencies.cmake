@@ -24,3 +24,5 @@ if(LAUNCHER_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
 endif()
+# The web engine is optional: Debian's chromium, its real program behind the /usr/bin wrapper.
+find_program(LAUNCHER_ENGINE_BINARY chromium PATHS /usr/lib/chromium NO_DEFAULT_PATH)

@@ -11,6 +11,7 @@ cd "$root"
 
 order=(
   platform
+  platform/cef # the browser engine's classes, over the rest of the platform
   base
   ui/core
   launcher/files

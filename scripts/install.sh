@@ -12,6 +12,7 @@ packages=(
   xvfb xauth fonts-tlwg-loma-ttf fonts-noto-cjk fonts-noto-core fonts-dejavu-core
   aria2 libpugixml-dev pkg-config librsvg2-bin libisal-dev
   libglib2.0-dev dbus-daemon dbus-bin pulseaudio-utils
+  chromium
 )
 
 sudo_cmd=()

@@ -1,0 +1,241 @@
+#include "platform/cef/page_load_state.h"
+
+#include "platform/cef/bridge_script.h"
+#include "platform/cef/engine.h"
+#include "platform/cef/js_dialog_callback.h"
+#include "platform/cef/net_error_code.h"
+#include "platform/cef/page_frames.h"
+
+namespace cef_engine {
+
+namespace {
+
+std::string Text(const Json::Value& value) {
+  return value.isString() ? value.asString() : std::string();
+}
+
+template <typename Handler>
+CefRefPtr<Handler> HandlerOf(CefRefPtr<CefBrowser> browser,
+                             CefRefPtr<Handler> (CefClient::*get)()) {
+  CefRefPtr<CefClient> client = browser->client();
+  return client ? (client.get()->*get)() : nullptr;
+}
+
+}  // namespace
+
+void PageLoadState::Dispatch(CefRefPtr<CefBrowser> browser, const DevToolsEvent& event) {
+  const Json::Value& params = event.params;
+  const std::string& method = event.method;
+  if (method == "Page.frameNavigated")
+    OnFrameNavigated(browser, params["frame"]);
+  else if (method == "Page.navigatedWithinDocument")
+    OnWithinDocument(browser, params);
+  else if (method == "Page.frameStartedLoading")
+    OnStartedLoading(browser, Text(params["frameId"]));
+  else if (method == "Page.frameStoppedLoading")
+    OnStoppedLoading(browser, Text(params["frameId"]));
+  else if (method == "Network.requestWillBeSent")
+    OnRequest(params);
+  else if (method == "Network.responseReceived")
+    OnResponse(params);
+  else if (method == "Network.loadingFailed")
+    OnFailed(browser, params);
+  else if (method == "Network.loadingFinished")
+    documents_.erase(Text(params["requestId"]));
+  else if (method == "Page.windowOpen")
+    OnWindowOpen(browser, params);
+  else if (method == "Page.javascriptDialogOpening")
+    OnDialog(browser, params);
+  else if (method == "Page.domContentEventFired" || method == "Page.loadEventFired")
+    RefreshTitle(browser);
+  else if (method == "Page.screencastFrame")
+    OnScreencastFrame(browser, params);
+  else if (method == "Runtime.bindingCalled")
+    OnBinding(browser, params);
+  else if (method == "Inspector.targetCrashed") {
+    if (auto request = HandlerOf(browser, &CefClient::GetRequestHandler))
+      request->OnRenderProcessTerminated(browser, TS_PROCESS_CRASHED);
+  }
+}
+
+void PageLoadState::OnFrameNavigated(CefRefPtr<CefBrowser> browser, const Json::Value& frame) {
+  std::string frame_id = Text(frame["id"]);
+  if (frame_id.empty())
+    return;
+  bool main = Text(frame["parentId"]).empty();
+  if (main)
+    main_frame_id_ = frame_id;
+  CefRefPtr<CefFrame> cef_frame = browser->FrameForEngineId(frame_id, main);
+  std::string url = Text(frame["url"]) + Text(frame["urlFragment"]);
+  cef_frame->set_url(url);
+  if (auto display = HandlerOf(browser, &CefClient::GetDisplayHandler))
+    display->OnAddressChange(browser, cef_frame, CefString(url));
+  if (auto load = HandlerOf(browser, &CefClient::GetLoadHandler))
+    load->OnLoadStart(browser, cef_frame);
+}
+
+void PageLoadState::OnWithinDocument(CefRefPtr<CefBrowser> browser, const Json::Value& params) {
+  std::string frame_id = Text(params["frameId"]);
+  if (frame_id.empty())
+    return;
+  CefRefPtr<CefFrame> frame = browser->FrameForEngineId(frame_id, frame_id == main_frame_id_);
+  std::string url = Text(params["url"]);
+  frame->set_url(url);
+  if (auto display = HandlerOf(browser, &CefClient::GetDisplayHandler))
+    display->OnAddressChange(browser, frame, CefString(url));
+}
+
+void PageLoadState::OnStartedLoading(CefRefPtr<CefBrowser> browser, const std::string& frame_id) {
+  if (frame_id.empty() || frame_id != main_frame_id_)
+    return;
+  if (auto load = HandlerOf(browser, &CefClient::GetLoadHandler))
+    load->OnLoadingStateChange(browser, true, can_go_back_, can_go_forward_);
+}
+
+void PageLoadState::OnStoppedLoading(CefRefPtr<CefBrowser> browser, const std::string& frame_id) {
+  if (frame_id.empty())
+    return;
+  bool main = frame_id == main_frame_id_;
+  CefRefPtr<CefFrame> frame = browser->FrameForEngineId(frame_id, main);
+  // A failed document was already reported as an error; it did not load.
+  if (!failed_[frame_id]) {
+    if (auto load = HandlerOf(browser, &CefClient::GetLoadHandler))
+      load->OnLoadEnd(browser, frame, statuses_[frame_id]);
+  }
+  if (main)
+    ReportHistory(browser, false);
+}
+
+void PageLoadState::ReportHistory(CefRefPtr<CefBrowser> browser, bool loading) {
+  Engine::Get().Send("Page.getNavigationHistory", Json::Value(Json::objectValue),
+                     browser->session_id(),
+                     [weak = weak_from_this(), browser, loading](const DevToolsReply& reply) {
+                       std::shared_ptr<PageLoadState> state = weak.lock();
+                       if (!state)
+                         return;
+                       state->OnHistory(browser, loading, reply);
+                     });
+}
+
+void PageLoadState::OnHistory(CefRefPtr<CefBrowser> browser,
+                              bool loading,
+                              const DevToolsReply& reply) {
+  {
+    {
+      const Json::Value& index = reply.result["currentIndex"];
+      const Json::Value& entries = reply.result["entries"];
+      if (reply.ok && index.isInt() && entries.isArray()) {
+        can_go_back_ = index.asInt() > 0;
+        can_go_forward_ = index.asInt() + 1 < static_cast<int>(entries.size());
+      }
+      if (auto load = HandlerOf(browser, &CefClient::GetLoadHandler))
+        load->OnLoadingStateChange(browser, loading, can_go_back_, can_go_forward_);
+    }
+  }
+}
+
+// The engine reports a document's title only as its address at first; the page's own title is
+// read once its document is there.
+void PageLoadState::RefreshTitle(CefRefPtr<CefBrowser> browser) {
+  Json::Value params(Json::objectValue);
+  params["expression"] = "document.title";
+  params["returnByValue"] = true;
+  params["silent"] = true;
+  Engine::Get().Send("Runtime.evaluate", params, browser->session_id(),
+                     [browser](const DevToolsReply& reply) {
+                       const Json::Value& title = reply.result["result"]["value"];
+                       if (reply.ok && title.isString())
+                         ReportTitle(browser, title.asString());
+                     });
+}
+
+void ReportTitle(CefRefPtr<CefBrowser> browser, const std::string& title) {
+  if (title == browser->title())
+    return;
+  browser->set_title(title);
+  if (auto display = HandlerOf(browser, &CefClient::GetDisplayHandler))
+    display->OnTitleChange(browser, CefString(title));
+}
+
+void PageLoadState::OnRequest(const Json::Value& params) {
+  if (Text(params["type"]) != "Document")
+    return;
+  std::string frame_id = Text(params["frameId"]);
+  documents_[Text(params["requestId"])] = DocumentRequest{frame_id, Text(params["request"]["url"])};
+  failed_[frame_id] = false;
+  statuses_[frame_id] = 0;
+}
+
+void PageLoadState::OnResponse(const Json::Value& params) {
+  if (Text(params["type"]) != "Document")
+    return;
+  const Json::Value& status = params["response"]["status"];
+  if (status.isNumeric())
+    statuses_[Text(params["frameId"])] = status.asInt();
+}
+
+void PageLoadState::OnFailed(CefRefPtr<CefBrowser> browser, const Json::Value& params) {
+  auto found = documents_.find(Text(params["requestId"]));
+  if (found == documents_.end())
+    return;
+  DocumentRequest request = found->second;
+  documents_.erase(found);
+  failed_[request.frame_id] = true;
+  std::string error_text = Text(params["errorText"]);
+  cef_errorcode_t code = params["canceled"].asBool() ? ERR_ABORTED : NetErrorCode(error_text);
+  CefRefPtr<CefFrame> frame =
+      browser->FrameForEngineId(request.frame_id, request.frame_id == main_frame_id_);
+  if (auto load = HandlerOf(browser, &CefClient::GetLoadHandler))
+    load->OnLoadError(browser, frame, code, CefString(error_text), CefString(request.url));
+}
+
+// The engine closes the popup's own target whatever the handler answers; this only tells the
+// handler what the page asked for.
+void PageLoadState::OnWindowOpen(CefRefPtr<CefBrowser> browser, const Json::Value& params) {
+  auto life_span = HandlerOf(browser, &CefClient::GetLifeSpanHandler);
+  if (!life_span)
+    return;
+  CefPopupFeatures features;
+  CefWindowInfo window_info;
+  CefRefPtr<CefClient> client = browser->client();
+  CefBrowserSettings settings;
+  bool no_javascript_access = false;
+  life_span->OnBeforePopup(browser, browser->GetMainFrame(), CefString(Text(params["url"])),
+                           CefString(Text(params["windowName"])), WOD_NEW_POPUP,
+                           params["userGesture"].asBool(), features, window_info, client, settings,
+                           &no_javascript_access);
+}
+
+void PageLoadState::OnDialog(CefRefPtr<CefBrowser> browser, const Json::Value& params) {
+  CefRefPtr<JSDialogCallback> callback = new JSDialogCallback(browser->session_id());
+  auto dialogs = HandlerOf(browser, &CefClient::GetJSDialogHandler);
+  std::string type = Text(params["type"]);
+  CefString message(Text(params["message"]));
+  if (type == "beforeunload") {
+    if (!dialogs || !dialogs->OnBeforeUnloadDialog(browser, message, false, callback))
+      callback->Continue(true, CefString());
+    return;
+  }
+  cef_jsdialog_type_t dialog_type = type == "confirm"  ? JSDIALOGTYPE_CONFIRM
+                                    : type == "prompt" ? JSDIALOGTYPE_PROMPT
+                                                       : JSDIALOGTYPE_ALERT;
+  bool suppress = false;
+  bool answered_later =
+      dialogs && dialogs->OnJSDialog(browser, CefString(Text(params["url"])), dialog_type, message,
+                                     CefString(Text(params["defaultPrompt"])), callback, suppress);
+  // Nothing can show a dialog here: one that is not answered later is dismissed.
+  if (!answered_later)
+    callback->Continue(false, CefString());
+}
+
+void PageLoadState::OnBinding(CefRefPtr<CefBrowser> browser, const Json::Value& params) {
+  if (Text(params["name"]) != kBridgeBinding)
+    return;
+  CefRefPtr<CefProcessMessage> message;
+  if (!MessageFromBridgePayload(Text(params["payload"]), message))
+    return;
+  if (CefRefPtr<CefClient> client = browser->client())
+    client->OnProcessMessageReceived(browser, PID_RENDERER, message);
+}
+
+}  // namespace cef_engine

@@ -1,0 +1,62 @@
+#pragma once
+
+// The engine's processes as seen from the test: every process below a given one, and waiting
+// for one of them to end (on its process descriptor, with a limit).
+
+#include <dirent.h>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+
+// Every process below root, found through the parent ids in /proc.
+inline std::set<pid_t> Descendants(pid_t root) {
+  std::map<pid_t, pid_t> parents;
+  DIR* proc = opendir("/proc");
+  while (dirent* entry = readdir(proc)) {
+    pid_t pid = atoi(entry->d_name);
+    if (pid <= 0)
+      continue;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    size_t close = line.rfind(')');
+    if (close == std::string::npos)
+      continue;
+    std::istringstream rest(line.substr(close + 2));
+    char state;
+    pid_t parent;
+    rest >> state >> parent;
+    parents[pid] = parent;
+  }
+  closedir(proc);
+  std::set<pid_t> found = {root};
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const auto& [pid, parent] : parents) {
+      if (found.count(parent) && !found.count(pid)) {
+        found.insert(pid);
+        grew = true;
+      }
+    }
+  }
+  found.erase(root);
+  return found;
+}
+
+// Waits for the process to end, up to a limit; true when it has.
+inline bool Ends(pid_t pid) {
+  int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  if (fd < 0)
+    return true;
+  pollfd entry{fd, POLLIN, 0};
+  int ready = poll(&entry, 1, 30000);
+  ::close(fd);
+  return ready > 0;
+}
