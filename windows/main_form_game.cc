@@ -102,6 +102,8 @@ void MainForm::UpdateGameButton() {
   } else {
     page = ChooseIdleGameButton();
   }
+  if (page != asset_tabs->GetCurSel())
+    launcher_windows::TraceLine("asset page " + std::to_string(page));
   asset_tabs->SelectItem(page);
   if (MainComponents::TabAsset* shown = PageAt(asset_tabs, asset_tabs->GetCurSel()))
     shown->RefreshTexts();

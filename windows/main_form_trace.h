@@ -2,8 +2,9 @@
 
 // The main window's trace for tests and the demo: with LAUNCHER_TRACE_MESSAGES=1 in the
 // environment, one line on standard output for the window's start ("ready <window>"), each
-// application message it receives ("message <id> <wParam> <lParam>"), each game check it starts
-// ("game check") and its end ("exit"). Any thread.
+// application message it receives ("message <id> <wParam> <lParam>"), each change of the asset
+// page shown ("asset page <n>": 0 none, 1 install, 2 download, 3 check), each game check it
+// starts ("game check") and its end ("exit"). Any thread.
 
 #include <string>
 

@@ -84,6 +84,14 @@ VersionMap& LauncherData::ResetVersionMap(const VersionKey& key) {
 }
 
 void LauncherData::PostToMainWindow(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (entering_states_ > 0 && ThreadRegistry::CurrentThreadId() == kThreadMisc) {
+    held_posts_.push_back({message, wparam, lparam});
+    return;
+  }
+  PostNowToMainWindow(message, wparam, lparam);
+}
+
+void LauncherData::PostNowToMainWindow(UINT message, WPARAM wparam, LPARAM lparam) {
   ThreadRegistry::PostTask(kThreadUI, [message, wparam, lparam] {
     HWND window = LauncherData::GetInstance().main_window;
     if (window)
@@ -175,11 +183,19 @@ void LauncherData::ChangeState(State* state) {
     current_state->Leave(incoming.get());
   std::unique_ptr<State> previous = std::move(current_state);
   current_state = std::move(incoming);
+  ++entering_states_;
   if (current_state)
     current_state->Enter(previous.get());
   // Published once the state has entered: the UI acts on these words (an automatic update sets
-  // flags that the entering state reads), and an Enter that switched on publishes its own.
+  // flags that the entering state reads), and an Enter that switched on publishes its own. What
+  // the state posted meanwhile follows, so that the UI handles it against this state.
   PublishState();
+  if (--entering_states_ == 0) {
+    std::vector<HeldPost> held;
+    held.swap(held_posts_);
+    for (const HeldPost& post : held)
+      PostNowToMainWindow(post.message, post.wparam, post.lparam);
+  }
   // A state often installs its successor from its own Tick; it is deleted once that returns.
   if (previous)
     retired_states_.push_back(std::move(previous));

@@ -295,6 +295,16 @@ class LauncherData : public ServerConfig {
   void ApplyFirstRunSettings();
   void ApplyStartupLanguage();
   void PublishState();
+  void PostNowToMainWindow(UINT message, WPARAM wparam, LPARAM lparam);
 
   std::vector<std::unique_ptr<State>> retired_states_;  // worker only
+  // While a state enters, what it posts to the main window waits until the state is published,
+  // so that the UI never handles those messages against the state before it. Worker only.
+  struct HeldPost {
+    UINT message;
+    WPARAM wparam;
+    LPARAM lparam;
+  };
+  int entering_states_ = 0;
+  std::vector<HeldPost> held_posts_;
 };

@@ -5,8 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "base/thread_registry.h"
+#include "launcher/data/app_messages.h"
 #include "launcher/data/launcher_data.h"
 #include "launcher/data/state_base.h"
+#include "platform/win32/headless_windows.h"
+#include "platform/win32/top_level_window_api.h"
+#include "platform/win32/window_style_api.h"
+#include "tests/support/test_thread.h"
 
 namespace {
 
@@ -18,7 +24,11 @@ class JournalState : public State {
   ~JournalState() override { journal_->push_back(name_ + " deleted"); }
 
   int GetId() const override { return id_; }
-  void Enter(State*) override { journal_->push_back(name_ + " entered"); }
+  void Enter(State*) override {
+    journal_->push_back(name_ + " entered");
+    if (on_enter)
+      on_enter();
+  }
   void Leave(State*) override { journal_->push_back(name_ + " left"); }
   void Tick() override {
     if (on_tick)
@@ -27,6 +37,7 @@ class JournalState : public State {
   }
 
   std::function<void()> on_tick;
+  std::function<void()> on_enter;
 
  private:
   int id_;
@@ -93,6 +104,65 @@ TEST(ChangeState, ConstructingAStateClearsTheBlock) {
   std::vector<std::string> journal;
   JournalState state(kStateException, kUpdateModeGame, "x", &journal);
   EXPECT_FALSE(data.update_blocked);
+}
+
+// The state ids the main window saw with each refresh, in order. UI thread.
+std::vector<int>& SeenIds() {
+  static std::vector<int> seen;
+  return seen;
+}
+
+LRESULT NotingProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == kMsgRefreshUi)
+    SeenIds().push_back(LauncherData::GetInstance().current_state_id);
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+// A state that tells the window to refresh while it enters, even when the UI handles the message
+// at once, is seen by the window as the state now current.
+TEST(ChangeState, WhatAStatePostsWhileEnteringReachesTheWindowAfterItIsPublished) {
+  UseHeadlessWindows(true);
+  TestThread ui("ui", kThreadUI), worker("worker", kThreadMisc);
+  ASSERT_TRUE(ui.Start());
+  ASSERT_TRUE(worker.Start());
+  LauncherData& data = LauncherData::GetInstance();
+  HWND window = nullptr;
+  ui.RunSync([&] {
+    WNDCLASSEXW window_class{};
+    window_class.cbSize = sizeof(window_class);
+    window_class.lpfnWndProc = NotingProcedure;
+    window_class.lpszClassName = L"ChangeStateTest";
+    RegisterClassExW(&window_class);
+    window = CreateWindowExW(0, L"ChangeStateTest", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                             nullptr);
+    data.main_window = window;
+  });
+  std::vector<std::string> journal;
+  worker.RunSync([&] {
+    auto* check = new JournalState(kStatePrepare, kUpdateModeGame, "check", &journal);
+    // The UI runs everything posted so far before the state has finished entering.
+    check->on_enter = [&] {
+      data.PostToMainWindow(kMsgRefreshUi, 0, 0);
+      auto* idle = new JournalState(kStateEnterGame, kUpdateModeGame, "idle", &journal);
+      idle->on_enter = [&] {
+        data.PostToMainWindow(kMsgRefreshUi, 1, 0);
+        ui.Flush();
+      };
+      data.ChangeState(idle);
+      ui.Flush();
+    };
+    data.ChangeState(check);
+  });
+  ui.Flush();
+  EXPECT_EQ(SeenIds(), (std::vector<int>{kStateEnterGame, kStateEnterGame}));
+  worker.RunSync([&] {
+    data.ChangeState(nullptr);
+    data.DeleteRetiredStates();
+  });
+  ui.RunSync([&] {
+    data.main_window = nullptr;
+    DestroyWindow(window);
+  });
 }
 
 }  // namespace

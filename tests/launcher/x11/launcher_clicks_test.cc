@@ -236,6 +236,8 @@ TEST_F(LauncherClicksTest, AFreshInstallIsChosenAndStartedByClicks) {
   Window main = None;
   ChildProcess run = StartOnDisplay(folder, main);
   ASSERT_NE(main, None);
+  // The install page shows once the launcher's own check has ended.
+  ASSERT_TRUE(run.WaitForLine("asset page 1")) << run.Transcript();
 
   ASSERT_TRUE(ClickInWindow(display_, main, kSetPathButtonX, kSetPathButtonY));
   Window dialog = DialogAbove(main);
