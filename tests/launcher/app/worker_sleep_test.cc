@@ -22,6 +22,7 @@ namespace {
 
 constexpr DWORD kStart = 1000000;
 constexpr DWORD kInterval = MiscThread::kTickMicroseconds / 1000;
+constexpr DWORD kSlack = 50;
 
 // Records the clock at each of its ticks; has nothing to do until `due` (0: never).
 class SleepyState : public State {
@@ -44,11 +45,15 @@ class SleepyState : public State {
     std::lock_guard<std::mutex> hold(lock_);
     due_ = due;
   }
-  // The ticks so far once there are `count` of them (a hung worker fails after a long bound).
-  std::vector<uint32_t> WaitForTicks(size_t count) {
-    std::unique_lock<std::mutex> hold(lock_);
-    changed_.wait_for(hold, std::chrono::seconds(30), [&] { return ticks_.size() >= count; });
+  std::vector<uint32_t> Ticks() {
+    std::lock_guard<std::mutex> hold(lock_);
     return ticks_;
+  }
+  // Whether there are `count` ticks within a short while.
+  bool WaitForTicks(size_t count) {
+    std::unique_lock<std::mutex> hold(lock_);
+    return changed_.wait_for(hold, std::chrono::milliseconds(20),
+                             [&] { return ticks_.size() >= count; });
   }
 
  private:
@@ -98,41 +103,58 @@ class WorkerSleepTest : public ::testing::Test {
     ran.wait();
   }
 
+  // Moves the clock to `time` a millisecond at a time, then on until the state has `count`
+  // ticks (at most kSlack further) and returns them. The loop reads the clock twice on its way
+  // into a wait, so a step taken in between pushes its wake-up back by that step: hence single
+  // milliseconds, and the slack.
+  std::vector<uint32_t> StepUntilTick(DWORD time, size_t count) {
+    while (ReducedTickCount() < time)
+      AdvanceTestClock(1);
+    for (DWORD step = 0; step <= kSlack && !state_->WaitForTicks(count); ++step)
+      AdvanceTestClock(1);
+    return state_->Ticks();
+  }
+
   TempDir dir_;
   std::unique_ptr<ScopedWorkingDir> working_;
   std::unique_ptr<MiscThread> misc_;
   SleepyState* state_ = new SleepyState;  // owned by the launcher data once installed
 };
 
+// Every tick after the first comes at its due time, never before it; a worker that ticks on
+// while nothing is due shows ticks in between, one that misses the time shows none.
 TEST_F(WorkerSleepTest, TicksWhenTheNextTimerIsDueAfterSleeping) {
   state_->SetDue(kStart + 500);
-  AdvanceTestClock(kInterval);
-  ASSERT_EQ(state_->WaitForTicks(1), (std::vector<uint32_t>{kStart + kInterval}));
-  // Woken short of the due time, it finds nothing due and sleeps on.
-  AdvanceTestClock(500 - kInterval - 1);
-  AdvanceTestClock(1);
-  EXPECT_EQ(state_->WaitForTicks(2), (std::vector<uint32_t>{kStart + kInterval, kStart + 500}));
+  std::vector<uint32_t> ticks = StepUntilTick(kStart + kInterval, 1);
+  ASSERT_EQ(ticks.size(), 1u);
+  ticks = StepUntilTick(kStart + 500, 2);
+  ASSERT_EQ(ticks.size(), 2u);
+  EXPECT_GE(ticks[1], kStart + 500);
+  EXPECT_LE(ticks[1], kStart + 500 + kSlack);
 }
 
 TEST_F(WorkerSleepTest, APostedTaskWakesTheSleepingWorkerForTheNextTick) {
-  AdvanceTestClock(kInterval);
-  ASSERT_EQ(state_->WaitForTicks(1).size(), 1u);
+  ASSERT_EQ(StepUntilTick(kStart + kInterval, 1).size(), 1u);
   // Nothing is due, ever, until a task brings work: the tick comes an interval after it.
-  OnWorker([this] { state_->SetDue(kStart + 500); });
-  AdvanceTestClock(kInterval);
-  ASSERT_EQ(state_->WaitForTicks(2).back(), kStart + 2 * kInterval);
+  uint32_t posted = 0;
+  OnWorker([&] {
+    posted = ReducedTickCount();
+    state_->SetDue(posted + 500);
+  });
+  std::vector<uint32_t> ticks = StepUntilTick(posted + kInterval, 2);
+  ASSERT_EQ(ticks.size(), 2u);
+  EXPECT_LE(ticks[1], posted + kInterval + kSlack);
 
-  // Another task brings the tick forward again; the tick it superseded, due at the timer, does
+  // Another task brings the tick forward again; the tick it superseded, due with the timer, does
   // not run beside the one armed after it for the same time.
   OnWorker([] {});
-  AdvanceTestClock(kInterval);
-  ASSERT_EQ(state_->WaitForTicks(3).back(), kStart + 3 * kInterval);
-  AdvanceTestClock(500 - 3 * kInterval);
-  ASSERT_EQ(state_->WaitForTicks(4).back(), kStart + 500);
+  ticks = StepUntilTick(ticks[1] + kInterval, 3);
+  ASSERT_EQ(ticks.size(), 3u);
+  ticks = StepUntilTick(posted + 500, 4);
+  ASSERT_EQ(ticks.size(), 4u);
+  EXPECT_GE(ticks[3], posted + 500);
   OnWorker([] {});
-  EXPECT_EQ(state_->WaitForTicks(4),
-            (std::vector<uint32_t>{kStart + kInterval, kStart + 2 * kInterval,
-                                   kStart + 3 * kInterval, kStart + 500}));
+  EXPECT_EQ(state_->Ticks().size(), 4u);
 }
 
 }  // namespace
