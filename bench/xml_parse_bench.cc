@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "base/code_page_conversion.h"
+#include "ui/core/utf8_to_wide.h"
 #include "ui/core/xml_markup.h"
 
 namespace {
@@ -59,6 +61,13 @@ void Compare(const char* name, const std::string& utf8, int rounds) {
   pugi::xml_document document;
   double ours_utf8 = MicrosecondsPerParse(
       rounds, [&] { return markup.LoadFromUtf8(utf8.data(), utf8.size()) && markup.count() > 1; });
+  // The conversion alone, into a fresh buffer as each load makes, shows what the parse loop adds.
+  double conversion = MicrosecondsPerParse(rounds, [&] {
+    std::unique_ptr<wchar_t[]> text(new wchar_t[utf8.size() + 1]);
+    size_t length = ui::Utf8ToWide(utf8.data(), utf8.size(), text.get());
+    text[length] = 0;
+    return length > 0 && text[length / 2] != 0;
+  });
   double ours_wide =
       MicrosecondsPerParse(rounds, [&] { return markup.Load(wide.c_str()) && markup.count() > 1; });
   double theirs = MicrosecondsPerParse(rounds, [&] {
@@ -69,6 +78,7 @@ void Compare(const char* name, const std::string& utf8, int rounds) {
   std::printf("%s (%zu bytes, %u elements, %d rounds)\n", name, utf8.size(), markup.count() - 1,
               rounds);
   std::printf("  XmlMarkup::LoadFromUtf8: %10.1f us/parse\n", ours_utf8);
+  std::printf("    of which the conversion: %7.1f us\n", conversion);
   std::printf("  XmlMarkup::Load (wide):  %10.1f us/parse\n", ours_wide);
   std::printf("  pugixml load_buffer:     %10.1f us/parse\n", theirs);
   std::printf("  ratio LoadFromUtf8 / pugixml: %.2f   Load / pugixml: %.2f\n", ours_utf8 / theirs,
@@ -85,6 +95,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   Compare("typical skin", skin, 2000);
-  Compare("4 MiB document", LargeDocument(), 10);
+  Compare("4 MiB document", LargeDocument(), 40);
   return 0;
 }

@@ -44,10 +44,16 @@ void LauncherData::LoadGameVersion() {
   ReadVersionMapVersion(GameFile(GetGamePath(), L"version_map.txt"), version, "");
   if (!version.empty())
     FormatGameVersion(version, text);
-  std::lock_guard<std::recursive_mutex> guard(lock);
-  game_version = version;
-  remote_game_version = version;
-  game_version_text = text;
+  {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    game_version = version;
+    remote_game_version = version;
+    game_version_text = text;
+  }
+  // The worker sleeps while nothing is due, and the resting state's poll waits for a game: a task
+  // wakes it to look again when the folder changed elsewhere.
+  if (ThreadRegistry::CurrentThreadId() != kThreadMisc)
+    ThreadRegistry::PostTask(kThreadMisc, [] {});
 }
 
 bool LauncherData::IsGameUpdateAvailable() {

@@ -20,6 +20,10 @@ void State::OnProbeDone(int, const std::string&, bool, const std::string&) {}
 
 void State::OnProgress(double) {}
 
+uint32_t State::IdleMilliseconds(uint32_t) const {
+  return 0;
+}
+
 void State::Fail(int code, const std::string& text, const std::string& detail) {
   result = -1;
   error_code = code;

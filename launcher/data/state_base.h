@@ -5,6 +5,7 @@
 // live on the worker thread; each decides its successor itself and installs it with
 // LauncherData::ChangeState.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -31,6 +32,12 @@ class State {
                            bool exists,
                            const std::string& message);
   virtual void OnProgress(double bytes_per_second);
+
+  static constexpr uint32_t kNoTickDue = UINT32_MAX;
+  // Milliseconds from `now` (a ReducedTickCount reading) during which Tick has nothing to do, so
+  // that the worker may sleep; kNoTickDue when only a posted task can give it work. The default,
+  // 0, keeps the worker ticking at every interval.
+  virtual uint32_t IdleMilliseconds(uint32_t now) const;
 
   // "patchs/<installed version>/name": patches are stored per source version.
   std::string BuildPatchUrl(const std::string& name) const;

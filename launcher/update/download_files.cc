@@ -155,6 +155,10 @@ void DownloadManager::QueueTask(DownloadTask* task) {
   list->push_back(ChunkRange{task->index, task->pos, task->end});
 }
 
+bool DownloadManager::HasTransferWork() const {
+  return running && !(waiting_tasks.empty() && active_tasks.empty());
+}
+
 void DownloadManager::Tick() {
   DCHECK_CURRENTLY_ON(kThreadMisc);
   if ((waiting_tasks.empty() && active_tasks.empty()) || !running)

@@ -62,6 +62,8 @@ class DownloadManager {
                     int retry,
                     int mirror);
   void Tick();
+  // Whether Tick has transfers to pump or start.
+  bool HasTransferWork() const;
 
   // Synchronous requests, blocking the worker for their duration. Each reports a failure one way
   // only, as said below; a caller reports it on nothing else. Once the manager stops, a request in
@@ -88,6 +90,7 @@ class DownloadManager {
   void SendJson(const std::string& body, const std::string& url);
   void PostJson(const std::string& body, const std::string& url, bool immediate);
   void SendQueuedPost();
+  bool HasQueuedPost() const;
 
   // Speed limit, pause and statistics.
   void ApplySpeedLimit(int mode);

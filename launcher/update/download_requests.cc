@@ -319,6 +319,14 @@ void DownloadManager::PostJson(const std::string& body, const std::string& url, 
   queued_posts[url].push_back(body);
 }
 
+bool DownloadManager::HasQueuedPost() const {
+  for (const auto& [url, bodies] : queued_posts) {
+    if (!bodies.empty())
+      return true;
+  }
+  return false;
+}
+
 void DownloadManager::SendQueuedPost() {
   DCHECK_CURRENTLY_ON(kThreadMisc);
   for (auto& [url, bodies] : queued_posts) {

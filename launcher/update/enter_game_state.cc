@@ -1,5 +1,6 @@
 #include "launcher/update/enter_game_state.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -36,6 +37,12 @@ uint32_t IntervalOr(int minutes, uint32_t fallback) {
   if (minutes >= 1 && minutes <= 99)
     return static_cast<uint32_t>(minutes) * kMinute;
   return fallback;
+}
+
+// The same test as Tick's: due once `interval` has passed since `last`.
+uint32_t MillisecondsUntilDue(uint32_t now, uint32_t last, uint32_t interval) {
+  uint32_t elapsed = now - last;
+  return elapsed >= interval ? 0 : interval - elapsed;
 }
 
 void OnRestartBoxAnswer(bool forced, int answer) {
@@ -153,6 +160,21 @@ void EnterGameState::Tick() {
   }
   LastPollTick = now;
   Poll();
+}
+
+uint32_t EnterGameState::IdleMilliseconds(uint32_t now) const {
+  uint32_t idle = MillisecondsUntilDue(now, LastReloadTick, refresh_interval);
+  if (poll_phase != 0)
+    return idle;
+  if (DownloadManager::GetInstance().HasQueuedPost())
+    return 0;
+  idle = std::min(idle, MillisecondsUntilDue(now, LastLauncherCheckTick, update_interval));
+  LauncherData& data = LauncherData::GetInstance();
+  std::lock_guard<std::recursive_mutex> guard(data.lock);
+  // Without a game the poll waits for its version, whose change wakes the worker.
+  if (data.game_version.empty())
+    return idle;
+  return std::min(idle, MillisecondsUntilDue(now, LastPollTick, poll_interval));
 }
 
 // The whole poll runs inside its first request. It borrows the manager's server lists: a

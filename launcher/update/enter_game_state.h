@@ -24,6 +24,9 @@ class EnterGameState : public State {
   int GetId() const override { return kStateEnterGame; }
   void Enter(State* previous) override;
   void Tick() override;
+  // Until the first of its timers (reload, launcher check, poll) is due; none while a queued
+  // analytics post waits to be sent.
+  uint32_t IdleMilliseconds(uint32_t now) const override;
   void Leave(State*) override {}
   void OnRequestDone(int code,
                      const std::string& url,

@@ -18,6 +18,8 @@ class ExceptionState : public State {
   int GetId() const override { return kStateException; }
   void Enter(State* previous) override;
   void Tick() override {}
+  // Only the box's answer, a posted task, moves it on.
+  uint32_t IdleMilliseconds(uint32_t) const override { return kNoTickDue; }
   void Leave(State*) override {}
 
   const bool offer_retry;

@@ -1,14 +1,20 @@
 #include "ui/core/xml_markup.h"
 
+#include <array>
 #include <climits>
+#include <cstring>
 #include <cwchar>
 #include <cwctype>
 
-#include "platform/win32/code_page.h"
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/win32/file_api.h"
 #include "platform/win32/handle.h"
 #include "ui/core/global_manager.h"
 #include "ui/core/resource_path.h"
+#include "ui/core/utf8_to_wide.h"
 
 namespace ui {
 
@@ -21,10 +27,19 @@ bool IsBlank(wchar_t c) {
   return c >= 1 && c <= 32;
 }
 
+// Letters, digits, "_" and ":" of the ASCII range, looked up rather than compared.
+constexpr std::array<bool, 128> kAsciiIdentifierChars = [] {
+  std::array<bool, 128> table{};
+  for (int c = 0; c < 128; ++c) {
+    table[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == ':';
+  }
+  return table;
+}();
+
 bool IsIdentifierChar(wchar_t c) {
-  if (c < 0x80) {
-    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') ||
-           c == L'_' || c == L':';
+  if (static_cast<uint32_t>(c) < 0x80) {
+    return kAsciiIdentifierChars[static_cast<size_t>(c)];
   }
   return std::iswalnum(static_cast<wint_t>(c));
 }
@@ -36,7 +51,7 @@ void SkipBlanks(wchar_t*& position) {
 }
 
 void SkipIdentifier(wchar_t*& position) {
-  while (*position && IsIdentifierChar(*position)) {
+  while (IsIdentifierChar(*position)) {
     ++position;
   }
 }
@@ -52,6 +67,58 @@ constexpr Entity kEntities[] = {
     {L"&quot;", 6, L'"'}, {L"&apos;", 6, L'\''},
 };
 
+// The text is terminated, so a comparison stops at its end before it can read past it.
+bool StartsWith(const wchar_t* text, const wchar_t* prefix, size_t length) {
+  for (size_t i = 0; i < length; ++i) {
+    if (text[i] != prefix[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+const Entity* MatchEntity(const wchar_t* position) {
+  for (const Entity& entity : kEntities) {
+    if (StartsWith(position, entity.text, entity.length)) {
+      return &entity;
+    }
+  }
+  return nullptr;
+}
+
+// The text keeps a few terminators past its end, so that a scan may read whole blocks.
+constexpr size_t kTextPadding = 4;
+
+std::unique_ptr<wchar_t[]> AllocateText(size_t length) {
+  auto text = std::make_unique_for_overwrite<wchar_t[]>(length + 1 + kTextPadding);
+  std::wmemset(text.get() + length, 0, 1 + kTextPadding);
+  return text;
+}
+
+// Steps over data up to its end character, an entity or a terminator, four characters at a time.
+wchar_t* SkipPlainData(wchar_t* position, wchar_t end_char) {
+#if defined(__SSE2__)
+  const __m128i end = _mm_set1_epi32(end_char);
+  const __m128i ampersand = _mm_set1_epi32(L'&');
+  const __m128i zero = _mm_setzero_si128();
+  for (;; position += 4) {
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(position));
+    __m128i stop =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(block, end), _mm_cmpeq_epi32(block, zero)),
+                     _mm_cmpeq_epi32(block, ampersand));
+    int mask = _mm_movemask_ps(_mm_castsi128_ps(stop));
+    if (mask != 0) {
+      return position + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+  }
+#else
+  while (*position && *position != end_char && *position != L'&') {
+    ++position;
+  }
+  return position;
+#endif
+}
+
 bool ReadWholeFile(HANDLE file, uint64_t size, std::string& bytes) {
   bytes.resize(size);
   DWORD read = 0;
@@ -62,7 +129,7 @@ bool ReadWholeFile(HANDLE file, uint64_t size, std::string& bytes) {
 
 void XmlMarkup::Release() {
   text_.reset();
-  elements_.clear();
+  elements_.reset();
   count_ = 0;
   capacity_ = 0;
 }
@@ -86,8 +153,8 @@ bool XmlMarkup::Load(const wchar_t* text) {
     ++text;
   }
   size_t length = std::wcslen(text);
-  text_ = std::make_unique<wchar_t[]>(length + 1);
-  std::wmemcpy(text_.get(), text, length + 1);
+  text_ = AllocateText(length);
+  std::wmemcpy(text_.get(), text, length);
   if (!Parse()) {
     Release();
     return false;
@@ -103,17 +170,13 @@ bool XmlMarkup::LoadFromUtf8(const char* bytes, size_t size) {
     bytes += 3;
     size -= 3;
   }
-  // Converted straight into the document's own buffer; the text ends at its first NUL, as every
-  // scan of the parser does.
-  int length = 0;
-  if (size > 0 && size <= static_cast<size_t>(INT_MAX)) {
-    length = MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(size), nullptr, 0);
+  // Converted straight into the document's own buffer, at most one character per byte; the text
+  // ends at its first NUL, as every scan of the parser does.
+  if (size > static_cast<size_t>(INT_MAX)) {
+    size = 0;
   }
-  text_ = std::make_unique<wchar_t[]>(static_cast<size_t>(length) + 1);
-  if (length > 0) {
-    MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(size), text_.get(), length);
-  }
-  text_[length] = 0;
+  text_ = AllocateText(size);
+  text_[Utf8ToWide(bytes, size, text_.get())] = 0;
   if (!Parse()) {
     Release();
     return false;
@@ -159,7 +222,7 @@ bool XmlMarkup::Parse() {
   last_error_message_.clear();
   last_error_location_.clear();
   if (!text_) {
-    text_ = std::make_unique<wchar_t[]>(1);
+    text_ = AllocateText(0);
   }
   wchar_t* position = text_.get();
   return ParseElement(position, 0, 0);
@@ -176,7 +239,12 @@ const wchar_t* XmlMarkup::GetData(uint32_t element) const {
 uint32_t XmlMarkup::ReserveElement() {
   if (count_ == capacity_) {
     capacity_ = capacity_ + capacity_ / 2 + 500;
-    elements_.resize(capacity_);
+    // Only the entries in use are copied; each new one is cleared as it is taken.
+    auto grown = std::make_unique_for_overwrite<XmlElement[]>(capacity_);
+    if (count_ > 0) {
+      std::memcpy(grown.get(), elements_.get(), count_ * sizeof(XmlElement));
+    }
+    elements_ = std::move(grown);
   }
   elements_[count_] = XmlElement{};
   return count_++;
@@ -261,7 +329,7 @@ bool XmlMarkup::CloseElement(wchar_t*& position, const wchar_t* name, size_t nam
   *position = 0;
   position += 2;
   SkipBlanks(position);
-  if (std::wcsncmp(position, name, name_length) != 0) {
+  if (!StartsWith(position, name, name_length)) {
     return SetError(L"Unmatched closing tag", position);
   }
   position += name_length;
@@ -313,22 +381,21 @@ bool XmlMarkup::ParseAttributes(wchar_t*& position) {
 // Decodes in place; the characters freed by shorter entities become blanks, so that the text
 // between two terminated strings stays blank.
 wchar_t* XmlMarkup::ParseData(wchar_t*& position, wchar_t end_char) {
+  position = SkipPlainData(position, end_char);
   wchar_t* out = position;
-  while (*position && *position != end_char) {
-    bool decoded = false;
-    if (*position == L'&') {
-      for (const Entity& entity : kEntities) {
-        if (std::wcsncmp(position, entity.text, entity.length) == 0) {
-          *out++ = entity.character;
-          position += entity.length;
-          decoded = true;
-          break;
-        }
-      }
-    }
-    if (!decoded) {
+  while (*position == L'&') {
+    const Entity* entity = MatchEntity(position);
+    if (entity) {
+      *out++ = entity->character;
+      position += entity->length;
+    } else {
       *out++ = *position++;
     }
+    wchar_t* plain_end = SkipPlainData(position, end_char);
+    size_t plain = static_cast<size_t>(plain_end - position);
+    std::wmemmove(out, position, plain);
+    out += plain;
+    position = plain_end;
   }
   for (wchar_t* blank = out + 1; blank < position; ++blank) {
     *blank = L' ';

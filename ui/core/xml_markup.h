@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace ui {
 
@@ -40,7 +39,7 @@ class XmlMarkup {
 
   // The parsed text; entry 0 of the table is reserved, the root is entry 1.
   wchar_t* text() const { return text_.get(); }
-  const XmlElement* elements() const { return elements_.data(); }
+  const XmlElement* elements() const { return elements_.get(); }
   uint32_t count() const { return count_; }
   const wchar_t* GetName(uint32_t element) const;
   const wchar_t* GetData(uint32_t element) const;
@@ -58,7 +57,7 @@ class XmlMarkup {
   bool CloseElement(wchar_t*& position, const wchar_t* name, size_t name_length);
 
   std::unique_ptr<wchar_t[]> text_;
-  std::vector<XmlElement> elements_;
+  std::unique_ptr<XmlElement[]> elements_;
   uint32_t count_ = 0;
   uint32_t capacity_ = 0;
   std::wstring last_error_message_;

@@ -10,6 +10,7 @@
 #include "launcher/system/device_id.h"
 #include "launcher/update/download_files_state.h"
 #include "launcher/update/download_manager.h"
+#include "launcher/update/enter_game_state.h"
 #include "launcher/update/state.h"
 #include "tests/launcher/update/update_flow_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -186,6 +187,50 @@ TEST_F(UpdateStateTest, ErrorBoxDetailLineCarriesCodeTextAndDetail) {
     EXPECT_EQ(boxes.back().content_id, L"STRING_ERROR_UPDATE");
     EXPECT_TRUE(LauncherData::GetInstance().update_blocked);
   }
+}
+
+// The resting state lets the worker sleep exactly until the first of its timers that Tick would
+// act on; a queued post or a due timer means work at the next tick.
+TEST(EnterGameStateIdleTest, SleepsUntilTheFirstTimerTickActsOn) {
+  struct Case {
+    const char* what;
+    uint32_t now;
+    int poll_phase;
+    bool game_known;
+    bool queued_post;
+    uint32_t idle;
+  } cases[] = {
+      {"the poll comes first", 1000, 0, true, false, 400},
+      {"without a game the poll waits", 1000, 0, false, false, 900},
+      {"a poll in flight leaves only the reload", 1000, 3, true, false, 1100},
+      {"a queued post goes at the next tick", 1000, 0, true, true, 0},
+      {"a timer past due", 1500, 0, true, false, 0},
+      {"the reload alone past due", 2100, 3, true, false, 0},
+  };
+  LauncherData& data = LauncherData::GetInstance();
+  DownloadManager& manager = DownloadManager::GetInstance();
+  for (const Case& c : cases) {
+    EnterGameState state;
+    state.refresh_interval = 1200;  // reload due at 2100
+    state.update_interval = 1000;   // launcher check due at 1900
+    state.poll_interval = 500;      // poll due at 1400
+    state.poll_phase = c.poll_phase;
+    LastReloadTick = 900;
+    LastLauncherCheckTick = 900;
+    LastPollTick = 900;
+    {
+      std::lock_guard<std::recursive_mutex> guard(data.lock);
+      data.game_version = c.game_known ? "1.0.0" : "";
+    }
+    manager.queued_posts.clear();
+    if (c.queued_post)
+      manager.queued_posts["http://127.0.0.1:9/track"].push_back("{}");
+    EXPECT_EQ(state.IdleMilliseconds(c.now), c.idle) << c.what;
+  }
+  manager.queued_posts.clear();
+  LastReloadTick = LastLauncherCheckTick = LastPollTick = 0;
+  std::lock_guard<std::recursive_mutex> guard(data.lock);
+  data.game_version.clear();
 }
 
 TEST(TakePreDownloadedFileTest, MovesWhatTheStoreHoldsAndResumesWhatItLacks) {

@@ -93,6 +93,28 @@ TEST(XmlMarkup, DecodesEntitiesInOnePassAndKeepsBlanks) {
   }
 }
 
+// Data is scanned in blocks: entities and ends at every offset within a block decode alike, also
+// where the text itself ends.
+TEST(XmlMarkup, DecodesEntitiesAtEveryOffset) {
+  for (size_t before = 0; before < 9; ++before) {
+    for (size_t after = 0; after < 9; ++after) {
+      std::wstring value = std::wstring(before, L'x') + L"&lt;" + std::wstring(after, L'y');
+      std::wstring decoded = std::wstring(before, L'x') + L"<" + std::wstring(after, L'y');
+      for (const wchar_t* close : {L"</a>", L""}) {
+        XmlMarkup markup;
+        std::wstring text = L"<a v=\"" + value + L"\" w=\"1\">" + value + close;
+        ASSERT_TRUE(markup.Load(text.c_str())) << text;
+        XmlMarkupNode node(&markup, 1);
+        node.ReadAttributes();
+        ASSERT_EQ(node.attribute_count(), 2) << text;
+        EXPECT_EQ(node.GetAttributeValue(0), decoded) << text;
+        EXPECT_STREQ(node.GetAttributeValue(1), L"1") << text;
+        EXPECT_EQ(markup.GetData(1), decoded) << text;
+      }
+    }
+  }
+}
+
 TEST(XmlMarkup, EmptyElementsWithAndWithoutABlank) {
   for (const wchar_t* text : {L"<r><a/><b /><c x=\"1\"/><d x=\"1\" /></r>"}) {
     XmlMarkup markup;
