@@ -20,10 +20,14 @@ x_driver=$build/tools/x_driver/x_driver
 # Application messages and window messages (launcher/data/app_messages.h).
 readonly kMsgShowMainWindow=2026 kMsgExitLauncher=2028 kMsgDownloadSpeed=2128
 readonly kMsgDownloadProgress=2129
-readonly kMsgDownloadPaused=2130 kWmClose=16
+readonly kMsgDownloadPaused=2130 kMsgPreDlcPage=2326 kWmClose=16 kWmSysCommand=274 kScClose=61536
 # Where the main window's close button is, from its top right corner: the skin's caption band
 # (30 high, right padding 8, a 30-wide button) inside the 14-pixel shadow.
 readonly close_button_x=-37 close_button_y=29
+# The settings button (the gear), left of the minimise button in the same band.
+readonly settings_button_x=-105 settings_button_y=29
+# The pre-download before page's button, from the main window's top right corner.
+readonly predlc_button_x=-348 predlc_button_y=552
 
 launcher_pid=""
 # Ends what a run left: the game the launcher started (asked to close, as the player would), then
@@ -169,7 +173,9 @@ waiting_states() {
 install_path_states() {
   local log=$out/launcher_install_path.log main dialog folders
   local game="$DEMO_FOLDER/home/Kestrelmoor Game"
-  rm -rf "$DEMO_FOLDER/home/Kestrelmoor Game" "$DEMO_FOLDER/no_picker"
+  # No game anywhere, the first run's in the default folder included.
+  rm -rf "$DEMO_FOLDER/home/Kestrelmoor Game" "$DEMO_LAUNCHER/Kestrelmoor Game" \
+    "$DEMO_FOLDER/no_picker"
   mkdir -p "$DEMO_FOLDER/no_picker"
   printf '%s\n' '{"autoUpdate": false}' >"$DEMO_LAUNCHER/save/EnvConfig.json"
   start_launcher "$log" PATH="$DEMO_FOLDER/no_picker"
@@ -208,12 +214,48 @@ install_path_states() {
   stop_launcher
 }
 
+# With the game installed: the pre-download panel's pages as the engine's flow selects them
+# (sent as its messages), the pre-download question from the before page's button, and the
+# settings window's three pages from the settings button.
+predlc_settings_states() {
+  local log=$out/launcher_predlc_settings.log main dialog
+  start_launcher "$log"
+  main=$("$x_driver" marked _ZOR_LAUNCHER_ 20000)
+  wait_line "$log" "^asset page 0$"
+  "$x_driver" post "$main" "$kMsgPreDlcPage" 1 0
+  wait_line "$log" "^message $kMsgPreDlcPage 1 0$"
+  shot "$main" main_predlc_before
+  dialog=$(open_above "$main" "$predlc_button_x" "$predlc_button_y")
+  shot "$dialog" predlc_form
+  # Closed as the display's close request closes it (the system close: a cancel).
+  "$x_driver" post "$dialog" "$kWmSysCommand" "$kScClose" 0
+  "$x_driver" gone "$dialog" 5000
+  "$x_driver" post "$main" "$kMsgPreDlcPage" 2 1
+  wait_line "$log" "^message $kMsgPreDlcPage 2 1$"
+  shot "$main" main_predlc_download
+  "$x_driver" post "$main" "$kMsgPreDlcPage" 3 0
+  wait_line "$log" "^message $kMsgPreDlcPage 3 0$"
+  shot "$main" main_predlc_finish
+  dialog=$(open_above "$main" "$settings_button_x" "$settings_button_y")
+  shot "$dialog" setting_general
+  click_from_centre "$dialog" -271 -94
+  sleep 1
+  shot "$dialog" setting_resources
+  click_from_centre "$dialog" -271 -38
+  sleep 1
+  shot "$dialog" setting_version
+  "$x_driver" post "$dialog" "$kWmSysCommand" "$kScClose" 0
+  "$x_driver" gone "$dialog" 5000
+  "$x_driver" post "$main" "$kMsgExitLauncher" 0 0
+  wait_launcher_end
+}
+
 # The launcher's part, run by demo.sh while its server serves.
 if [ "${1:-}" = --drive-launcher ]; then
   out=$2
   trap stop_launcher EXIT
   for states in ${SCREENSHOT_STATES:-first_run_states waiting_states \
-    install_path_states}; do
+    install_path_states predlc_settings_states}; do
     "$states"
   done
   exit 0
@@ -247,6 +289,19 @@ for skin in "$stage"/themes/default/*/skin.xml; do
   [ -f "$skin" ] || continue
   folder=$(basename "$(dirname "$skin")")
   skin_shot "$stage/" "themes/default" "$folder" skin.xml "${folder}_$language"
+done
+skin_shot "$stage/" "themes/default" predlc popup_skin.xml "predlc_popup_$language"
+# The settings pages, each in the window's frame (look_page*.xml), beside the window's images.
+cp "$root"/tests/fixtures/skins/setting/look_page*.xml "$stage/themes/default/setting/"
+for page in "$root"/tests/fixtures/skins/setting/look_page*.xml; do
+  skin_shot "$stage/" "themes/default" setting "$(basename "$page")" \
+    "setting_$(basename "$page" .xml)_$language"
+done
+# The main window as its own code builds it (the regional configuration's titles and community
+# links), in the language asked for and in the scripts that need their own fonts.
+for main_language in "$language" ar th ja ru; do
+  "$build/tools/skin_shot/skin_shot" --main-window "$stage/" "themes/default" \
+    "$out/skin_main_window_$main_language.png" "$main_language"
 done
 
 # A display of our own, on a number Xvfb finds free; stopped however this ends.
