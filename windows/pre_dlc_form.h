@@ -9,6 +9,7 @@
 
 #include "ui/controls/label.h"
 #include "ui/framework/window_impl_base.h"
+#include "windows/dialog_answer.h"
 
 class PreDlcForm : public ui::WindowImplBase {
  public:
@@ -26,7 +27,7 @@ class PreDlcForm : public ui::WindowImplBase {
   LRESULT OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam, bool& handled) override;
   LRESULT OnKeyDown(UINT message, WPARAM wparam, LPARAM lparam, bool& handled) override;
 
-  void SetResultCallback(ResultCallback callback) { result_callback_ = std::move(callback); }
+  void SetResultCallback(ResultCallback callback) { answer_.SetCallback(std::move(callback)); }
   void UpdateSizeTexts();
   void OnConfirm();
   void OnCancel();
@@ -40,6 +41,5 @@ class PreDlcForm : public ui::WindowImplBase {
 
   ui::Label* size_label_ = nullptr;
   ui::Label* space_label_ = nullptr;
-  ResultCallback result_callback_;
-  bool finished_ = false;
+  launcher_windows::DialogAnswer answer_;
 };

@@ -185,7 +185,7 @@ bool SettingForm::OnClick(ui::EventArgs* args) {
 }
 
 void SettingForm::OnConfirm() {
-  if (finished_)
+  if (answer_.given())
     return;
   LauncherData::GetInstance().ApplySettings(settings);
   Finish(1);
@@ -196,14 +196,7 @@ void SettingForm::DialogCancel() {
 }
 
 void SettingForm::Finish(int result) {
-  if (finished_)
-    return;
-  finished_ = true;
-  Close(0);
-  if (!result_callback_)
-    return;
-  ResultCallback callback = result_callback_;
-  ThreadRegistry::PostTask(kThreadUI, [callback, result] { callback(result); });
+  answer_.Give(this, result);
 }
 
 bool SettingForm::OnLabelSelected(ui::EventArgs* args) {

@@ -12,6 +12,7 @@
 
 #include "launcher/data/launcher_settings.h"
 #include "ui/framework/window_impl_base.h"
+#include "windows/dialog_answer.h"
 
 namespace ui {
 class ListBox;
@@ -34,7 +35,7 @@ class SettingForm : public ui::WindowImplBase {
   std::wstring GetSkinFolder() override { return L"setting"; }
   std::wstring GetSkinFile() override { return L"skin.xml"; }
 
-  void SetResultCallback(ResultCallback callback) { result_callback_ = std::move(callback); }
+  void SetResultCallback(ResultCallback callback) { answer_.SetCallback(std::move(callback)); }
   void OnConfirm();
   void DialogCancel();
   void SelectPage(int index);
@@ -59,6 +60,5 @@ class SettingForm : public ui::WindowImplBase {
 
   ui::ListBox* label_list_ = nullptr;
   ui::ListBox* page_list_ = nullptr;
-  ResultCallback result_callback_;
-  bool finished_ = false;
+  launcher_windows::DialogAnswer answer_;
 };

@@ -1,24 +1,8 @@
 #include "windows/setting_tab_page.h"
 
+#include "windows/element_lookup.h"
+
 namespace SettingComponents {
-
-namespace {
-
-ui::Control* FindBelow(const ui::Box& box, const std::wstring& name) {
-  for (int i = 0; i < box.GetCount(); ++i) {
-    ui::Control* item = box.GetItemAt(i);
-    if (!item)
-      continue;
-    if (item->GetName() == name)
-      return item;
-    if (auto* inner = dynamic_cast<ui::Box*>(item))
-      if (ui::Control* found = FindBelow(*inner, name))
-        return found;
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 void TabPage::InitPage(const std::wstring& name, SettingForm* owner) {
   SetName(name);
@@ -30,7 +14,7 @@ void TabPage::ReleaseControls() {
 }
 
 ui::Control* TabPage::FindPageControl(const std::wstring& name) const {
-  return FindBelow(*this, name);
+  return MainComponents::FindControlBelow(*this, name);
 }
 
 }  // namespace SettingComponents

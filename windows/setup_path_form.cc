@@ -174,14 +174,7 @@ void SetupPathForm::DialogCancel() {
 }
 
 void SetupPathForm::Finish(int result) {
-  if (finished_)
-    return;
-  finished_ = true;
-  Close(0);
-  if (!result_callback_)
-    return;
-  ResultCallback callback = result_callback_;
-  ThreadRegistry::PostTask(kThreadUI, [callback, result] { callback(result); });
+  answer_.Give(this, result);
 }
 
 }  // namespace launcher_windows

@@ -10,6 +10,7 @@
 
 #include "ui/controls/label.h"
 #include "ui/framework/window_impl_base.h"
+#include "windows/dialog_answer.h"
 
 namespace launcher_windows {
 
@@ -29,7 +30,7 @@ class SetupPathForm : public ui::WindowImplBase {
   LRESULT OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam, bool& handled) override;
   LRESULT OnKeyDown(UINT message, WPARAM wparam, LPARAM lparam, bool& handled) override;
 
-  void SetResultCallback(ResultCallback callback) { result_callback_ = std::move(callback); }
+  void SetResultCallback(ResultCallback callback) { answer_.SetCallback(std::move(callback)); }
   void UpdateSpaceTexts(const std::wstring& folder, bool commit);
   void ChooseFolder();
   void OnFolderChosen(int result, const std::wstring& path);
@@ -44,8 +45,7 @@ class SetupPathForm : public ui::WindowImplBase {
   ui::Label* path_label_ = nullptr;
   ui::Label* need_label_ = nullptr;
   ui::Label* free_label_ = nullptr;
-  ResultCallback result_callback_;
-  bool finished_ = false;
+  DialogAnswer answer_;
 };
 
 // The install folder for a chosen parent folder.

@@ -1,27 +1,11 @@
 #include "windows/tab_asset.h"
 
+#include "windows/element_lookup.h"
+
 namespace MainComponents {
 
-namespace {
-
-ui::Control* FindBelow(const ui::Box& box, const std::wstring& name) {
-  for (int i = 0; i < box.GetCount(); ++i) {
-    ui::Control* item = box.GetItemAt(i);
-    if (!item)
-      continue;
-    if (item->GetName() == name)
-      return item;
-    if (auto* inner = dynamic_cast<ui::Box*>(item))
-      if (ui::Control* found = FindBelow(*inner, name))
-        return found;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
 ui::Control* TabAsset::FindPageControl(const std::wstring& name) const {
-  return FindBelow(*this, name);
+  return FindControlBelow(*this, name);
 }
 
 }  // namespace MainComponents
