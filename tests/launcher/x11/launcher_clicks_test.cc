@@ -1,7 +1,8 @@
 // The player's roads on the real window, against a content server in this process: a fresh
 // install chosen and started by clicks from the install page through the install path dialog and
-// the launcher's own folder window, and an update by patches started from the game button, each
-// ending at the game started by the game button.
+// the launcher's own folder window, an update by patches started from the game button, and a
+// pre-download started from its panel and taken at the release, each ending at the game started
+// by the game button.
 
 #include <signal.h>
 #include <unistd.h>
@@ -37,6 +38,10 @@ constexpr int kSetPathButtonX = 576, kSetPathButtonY = -86;
 constexpr int kChangeFromCentreX = 176, kChangeFromCentreY = -70;
 constexpr int kInstallFromCentreX = 0, kInstallFromCentreY = 131;
 constexpr int kFolderConfirmX = 299, kFolderConfirmY = 363;
+// The pre-download panel's button (from the main window's top right corner) and the question's
+// CONFIRM.
+constexpr int kPreDownloadButtonX = -348, kPreDownloadButtonY = 552;
+constexpr int kPreDownloadConfirmFromCentreX = 96, kPreDownloadConfirmFromCentreY = 134;
 
 constexpr char kGameCheck[] = "game check";
 constexpr char kGameStarted[] = "game: folder ";
@@ -90,15 +95,16 @@ class LauncherClicksTest : public testing::Test {
       work_.WriteFile("source/" + version + "/TARN_Data/news.txt", "added in version 2\n");
   }
 
-  void Publish(const std::vector<std::string>& versions) {
+  // The versions published as the content root `into`, the last one current.
+  void Publish(const std::vector<std::string>& versions, const std::string& into = "content") {
     std::string command = std::string(PUBLISHER_PATH) + " --output " + work_.Join("published");
     for (const std::string& version : versions)
       command += " --game " + version + " " + work_.Join("source/" + version);
     command += std::string(" --patch-tool ") + PATCH_GENERATOR_PATH + " >/dev/null";
     fs::remove_all(work_.Join("published"));
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    fs::remove_all(work_.Join("content"));
-    fs::rename(work_.Join("published"), work_.Join("content"));
+    fs::remove_all(work_.Join(into));
+    fs::rename(work_.Join("published"), work_.Join(into));
   }
 
   void StartServer() {
@@ -295,6 +301,61 @@ TEST_F(LauncherClicksTest, TheGameButtonUpdatesByPatchesAndStartsTheGame) {
   }
   EXPECT_TRUE(patched);
   EndRun(run, game);
+}
+
+// The next version is offered ahead of its release on servers of its own; the player starts the
+// pre-download from its panel and confirms; at the release the game button's update takes the
+// stored files and asks the servers for none of them.
+TEST_F(LauncherClicksTest, APreDownloadStartedFromItsPanelIsTakenAtTheRelease) {
+  Publish({"1_0_0"});
+  LauncherFolder folder;
+  std::string game = folder.Join("game");
+  games_.push_back(game);
+  fs::copy(work_.Join("source/1_0_0"), game, fs::copy_options::recursive);
+  fs::copy_file(work_.Join("content/version_map.txt"), game + "/version_map.txt");
+  StartServer();
+  Publish({"1_0_0", "1_0_1"}, "next");
+  ContentServerOptions next_options;
+  next_options.root = work_.Join("next");
+  ContentServer next(next_options);
+  std::string error;
+  ASSERT_TRUE(next.Start(error)) << error;
+  PreDownloadAnswer offer;
+  offer.pc_addr = {next.BaseUrl()};
+  server_->SetPreDownloadAnswer(offer);
+  Prepare(folder, "{\"gamePath\": \"" + game + "\", \"autoUpdate\": false}");
+  Window main = None;
+  ChildProcess run = StartOnDisplay(folder, main);
+  ASSERT_NE(main, None);
+  ASSERT_TRUE(run.WaitForLine("message 2326 1 0")) << run.Transcript();
+
+  ASSERT_TRUE(ClickInWindow(display_, main, kPreDownloadButtonX, kPreDownloadButtonY));
+  Window question = DialogAbove(main);
+  ASSERT_NE(question, None);
+  ASSERT_TRUE(
+      ClickFromCentre(question, kPreDownloadConfirmFromCentreX, kPreDownloadConfirmFromCentreY));
+  ASSERT_TRUE(run.WaitForLine("message 2326 3 0")) << run.Transcript();
+  EXPECT_FALSE(next.Requests().empty());
+
+  run.Signal(SIGTERM);
+  ASSERT_EQ(run.Wait(), 0);
+
+  // Released: the main servers serve the new version too, and the player opens the launcher.
+  Publish({"1_0_0", "1_0_1"});
+  size_t before = server_->Requests().size();
+  ChildProcess later = StartOnDisplay(folder, main);
+  ASSERT_NE(main, None);
+  ASSERT_TRUE(NextLineIs(later, kRefreshGameButton)) << later.Transcript();
+  ASSERT_TRUE(ClickGameButtonUntilItActs(later, main)) << later.Transcript();
+  ExpectGameStarted(later, game);
+  ExpectInstalled(game, "1_0_1");
+  std::vector<RecordedRequest> requests = server_->Requests();
+  for (size_t i = before; i < requests.size(); ++i) {
+    EXPECT_EQ(requests[i].path.find("level0"), std::string::npos) << requests[i].path;
+    EXPECT_EQ(requests[i].path.find("news.txt"), std::string::npos) << requests[i].path;
+  }
+  EndRun(later, game);
+  next.Stop();
 }
 
 }  // namespace
