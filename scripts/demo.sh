@@ -97,6 +97,8 @@ app="$demo/launcher"
 mkdir -p "$app/save" "$demo/home" "$demo/run" "$demo/data" "$demo/config"
 chmod 700 "$demo/run"
 cp "$build/launcher.exe" "$app/launcher.exe"
+# The web engine beside it, as the build lays it out where chromium is installed.
+if [ -d "$build/cef" ]; then cp -a "$build/cef" "$app/cef"; fi
 # The idle launcher looks for a new version once the engine's tick, counted from the machine's
 # start, passes a minute more than "UpdateInterval": the shortest one keeps that at once.
 cat >"$app/save/setting.json" <<EOF
