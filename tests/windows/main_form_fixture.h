@@ -6,8 +6,10 @@
 // one, where the window's settings are saved. Every test runs in a process of its own, so the
 // launcher's data starts fresh.
 
+#include <stdlib.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <string>
@@ -132,6 +134,11 @@ class MainFormTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(chdir(dir_.path().c_str()), 0);
+    // The game's instance lock and the launcher's own are named objects of the user's runtime
+    // folder: a private one, so that tests running beside this one (a fake game, a test holding
+    // the game's lock) do not look like a running game here.
+    std::filesystem::create_directories(dir_.Join("run"));
+    setenv("XDG_RUNTIME_DIR", dir_.Join("run").c_str(), 1);
     LauncherData& data = LauncherData::GetInstance();
     // Checks the window starts are refused at once.
     data.gate_urls = {"http://127.0.0.1:9/"};

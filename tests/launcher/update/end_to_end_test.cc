@@ -300,8 +300,9 @@ TEST_F(EndToEndTest, KilledAnywhereInTheUpdateTheRestartEndsWithVersionTwo) {
     }
     if (UpdateEnded(trial)) {
       // Nothing to continue or update: the game waits for the player's click. A game the
-      // killed run started has left its record.
+      // killed run started has left its record, or the half of it it was writing when killed.
       fs::remove(trial.Join("game/fake_game_record.txt"));
+      fs::remove(trial.Join("game/fake_game_record.txt.tmp"));
       ExpectInstalled(trial, "1_0_1", false);
     } else {
       RunToGame(trial);
