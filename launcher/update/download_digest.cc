@@ -24,6 +24,7 @@ struct DownloadDigest::Job {
   bool dropped = false;
   bool failed = false;
   bool done = false;
+  int64_t consumed = 0;  // what the helper had digested when it last took the lock
 
   // The helper thread's own; the worker reads digest once done is set.
   int64_t digested = 0;
@@ -32,7 +33,7 @@ struct DownloadDigest::Job {
   HANDLE file = nullptr;
   std::string digest;
 
-  bool HasWork() const { return dropped || (!failed && !done && (ready > digested || finishing)); }
+  bool HasWork() const { return dropped || (!failed && !done && (ready > consumed || finishing)); }
   void CloseFile() {
     if (!file)
       return;
@@ -75,6 +76,15 @@ bool DownloadDigest::Finish(Job& job, std::string& digest) {
     return false;
   digest = job.digest;
   return true;
+}
+
+void DownloadDigest::WaitUntilIdle() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  finished_.wait(lock, [&] {
+    return !thread_.joinable() ||
+           std::none_of(jobs_.begin(), jobs_.end(),
+                        [](const std::shared_ptr<Job>& job) { return job->HasWork(); });
+  });
 }
 
 void DownloadDigest::Drop(Job& job) {
@@ -130,15 +140,15 @@ void DownloadDigest::Run() {
     }
     jobs_.push_back(job);
     bool to_end = job->finishing;
-    int64_t length = std::min(job->ready, job->digested + kDigestSlice);
+    int64_t length = to_end ? job->ready : std::min(job->ready, job->digested + kDigestSlice);
     lock.unlock();
     DigestUpTo(*job, length, to_end, buffer);
     lock.lock();
+    job->consumed = job->digested;
     job->failed = job->read_failed;
     if (to_end && !job->failed)
       job->done = true;
-    if (job->done || job->failed)
-      finished_.notify_all();
+    finished_.notify_all();
   }
 }
 
@@ -166,10 +176,12 @@ void DownloadDigest::DigestUpTo(Job& job,
     return;
   }
   while (to_end || job.digested < length) {
-    int64_t left = to_end ? static_cast<int64_t>(buffer.size()) : length - job.digested;
+    int64_t left =
+        job.digested < length ? length - job.digested : static_cast<int64_t>(buffer.size());
     DWORD want = static_cast<DWORD>(std::min<int64_t>(left, static_cast<int64_t>(buffer.size())));
     DWORD read = 0;
-    if (!ReadFile(job.file, buffer.data(), want, &read, nullptr) || (read == 0 && !to_end)) {
+    if (!ReadFile(job.file, buffer.data(), want, &read, nullptr) ||
+        (read == 0 && job.digested < length)) {
       // Shorter than what was written: the file changed under the download.
       job.read_failed = true;
       job.CloseFile();

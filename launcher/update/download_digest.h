@@ -30,6 +30,8 @@ class DownloadDigest {
   // helper could not read it; the caller then digests the file itself.
   bool Finish(Job& job, std::string& digest);
   void Drop(Job& job);
+  // Until the helper has digested everything it was given (for tests).
+  void WaitUntilIdle();
   void Stop();
 
  private:
