@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr size_t kReadBlock = 256 * 1024;
+constexpr size_t kReadBlock = 128 * 1024;
 // A file being finished waits for no more than this much of another file's digest.
 constexpr int64_t kDigestSlice = 8 * 1024 * 1024;
 
