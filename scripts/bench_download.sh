@@ -4,7 +4,8 @@
 # launcher's download manager, through aria2c (5 connections at once, both mirrors given) and
 # through curl (one file after another), in this one run. Prints each time, the ratios and the
 # peak memory of each. Every copy is checked against the published MD5s.
-#   SEED=n picks the small files' sizes; NO_BUILD=1 uses the binaries already in BUILD_DIR.
+#   SEED=n picks the small files' sizes; NO_BUILD=1 uses the binaries already in BUILD_DIR;
+#   PERF_DIR=folder records each launcher run with `perf record -g` into folder/SET.perf.data.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build/release}
@@ -65,7 +66,10 @@ peak_kib() { awk '/Maximum resident/ { print $6 }' "$1"; }
 run_launcher() {  # set
   local out=$work/out/launcher-$1
   mkdir -p "$out" "$work/launcher"
-  (cd "$work/launcher" && mkdir -p save && "$bench" "$work/lists/$1" "$out" "$mirror_a" "$mirror_b") \
+  local profile=()
+  [ -z "${PERF_DIR:-}" ] || profile=(perf record -g -q -o "$PERF_DIR/$1.perf.data" --)
+  (cd "$work/launcher" && mkdir -p save &&
+    "${profile[@]}" "$bench" "$work/lists/$1" "$out" "$mirror_a" "$mirror_b") \
     >"$work/launcher-$1.txt"
   verify "$1" "$out" launcher
   awk '$1 == "seconds" { print $2 }' "$work/launcher-$1.txt"

@@ -75,6 +75,7 @@ void DownloadManager::DownloadFile(std::string url_path,
     return;
   }
   file_chunks.erase(local_path);
+  DropFileDigest(local_path);
   if (md5.empty()) {
     TruncateLocalFile(local_path);
     QueueTask(NewTask(0, url_path, local_path, md5, 0, size - 1, size, done_callback,
@@ -84,11 +85,14 @@ void DownloadManager::DownloadFile(std::string url_path,
   std::vector<ChunkRange> ranges;
   if (LoadResumeInfo(local_path, md5, size, ranges)) {
     int64_t pending = 0;
+    std::vector<DownloadTask*> tasks;
     for (const ChunkRange& range : ranges) {
       pending += range.end - range.begin + 1;
-      QueueTask(NewTask(range.index, url_path, local_path, md5, range.begin, range.end, size,
-                        done_callback, speed_callback, user, retry, mirror));
+      tasks.push_back(NewTask(range.index, url_path, local_path, md5, range.begin, range.end, size,
+                              done_callback, speed_callback, user, retry, mirror));
+      QueueTask(tasks.back());
     }
+    BeginFileDigest(local_path, size, tasks);
     ChangeDownloadedBytes(pending < size ? size - pending : 0);
     LauncherData::GetInstance().download_record.downloadSize = downloaded_bytes;
     return;
@@ -106,14 +110,19 @@ void DownloadManager::DownloadFile(std::string url_path,
   int chunks = static_cast<int>(size / kChunkSize);
   if (size <= kChunkSize)
     chunks = 0;
+  std::vector<DownloadTask*> tasks;
   for (int i = 0; i < chunks; ++i) {
-    QueueTask(NewTask(i, url_path, local_path, md5, i * kChunkSize, i * kChunkSize + kChunkSize - 1,
-                      size, done_callback, speed_callback, user, retry, mirror));
+    tasks.push_back(NewTask(i, url_path, local_path, md5, i * kChunkSize,
+                            i * kChunkSize + kChunkSize - 1, size, done_callback, speed_callback,
+                            user, retry, mirror));
   }
   if (chunks * kChunkSize < size) {
-    QueueTask(NewTask(chunks, url_path, local_path, md5, chunks * kChunkSize, size - 1, size,
-                      done_callback, speed_callback, user, retry, mirror));
+    tasks.push_back(NewTask(chunks, url_path, local_path, md5, chunks * kChunkSize, size - 1, size,
+                            done_callback, speed_callback, user, retry, mirror));
   }
+  for (DownloadTask* task : tasks)
+    QueueTask(task);
+  BeginFileDigest(local_path, size, tasks);
   SaveResumeInfo(local_path, md5, *file_chunks[local_path]);
 }
 
@@ -396,9 +405,8 @@ DownloadManager::ChunkCheck DownloadManager::CheckChunk(DownloadTask* task) {
   }
   if (RemovePendingChunk(task) > 0)
     return ChunkCheck::kOthersPending;
-  std::string digest;
-  int64_t size = 0;
-  if (FileMd5Equals(task->local_path, task->md5, digest, size))
+  std::string digest = FinishFileDigest(task->local_path);
+  if (digest == task->md5)
     return ChunkCheck::kFileComplete;
   Trace(task->url_path + ":" + task->md5 + "!=" + digest + "\n");
   return ChunkCheck::kMd5Mismatch;
@@ -511,6 +519,7 @@ size_t DownloadManager::OnTaskData(const char* buffer,
   }
   task->pos += n;
   task->body_pos += n;
+  AdvanceFileDigest(task);
   bool rewrite = false;
   if (now_tick - task->last_flush_tick >= 1000 || task->IsComplete()) {
     task->last_flush_tick = now_tick;

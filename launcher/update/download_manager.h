@@ -15,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "launcher/update/download_digest.h"
 #include "launcher/update/download_task.h"
 #include "launcher/update/resume_info.h"
+#include "launcher/update/written_prefix.h"
 #include "platform/win32/windows_types.h"
 
 typedef void CURLM;
@@ -161,6 +163,17 @@ class DownloadManager {
   std::string ca_bundle;
 
  private:
+  // The digest of a file with an MD5 follows its written prefix while its chunks arrive.
+  struct FileDigest {
+    uint64_t generation = 0;
+    WrittenPrefix written;
+    std::shared_ptr<DownloadDigest::Job> job;
+  };
+
+  DownloadDigest digest_;
+  std::map<std::string, FileDigest> file_digests_;
+  uint64_t digest_generation_ = 0;
+
   friend struct DownloadCallbacks;
 
   void PostToMainWindow(UINT message, WPARAM wparam, LPARAM lparam);
@@ -220,6 +233,16 @@ class DownloadManager {
   // An owned task's pointer taken out of a list; null when absent.
   std::unique_ptr<DownloadTask> TakeTask(std::list<std::unique_ptr<DownloadTask>>& list,
                                          DownloadTask* task);
+
+  // Starts following the writes of the file's tasks; its older digest, if any, is dropped.
+  void BeginFileDigest(const std::string& local_path,
+                       int64_t size,
+                       const std::vector<DownloadTask*>& tasks);
+  void DropFileDigest(const std::string& local_path);
+  void DropFileDigests();
+  void AdvanceFileDigest(DownloadTask* task);
+  // The digest of the whole file as it is on disk.
+  std::string FinishFileDigest(const std::string& local_path);
 
   class ScopedRequest;
   CURL* NewRequestHandle();

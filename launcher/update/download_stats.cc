@@ -78,6 +78,7 @@ void DownloadManager::CancelAll(int mode) {
     }
   }
   file_chunks.clear();
+  DropFileDigests();
   paused = false;
   total_bytes = 0;
   downloaded_bytes = 0;

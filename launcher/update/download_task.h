@@ -58,6 +58,8 @@ struct DownloadTask {
   int64_t body_pos = -1;
   // An answer of another status carries no file data; it is read and dropped.
   bool discard_body = false;
+  // Which digest of its file the task's writes advance; 0 for none.
+  uint64_t digest_generation = 0;
 
   bool IsComplete() const { return pos > end; }
 };

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -419,6 +420,96 @@ TEST_F(ChunkedDownloadTest, StalledTransferIsRetried) {
   std::vector<std::string> ranges = RangesAsked(*mirror_a, "stall.bin");
   ASSERT_EQ(ranges.size(), 2u);
   EXPECT_EQ(ranges[1], "bytes=100000-299999");
+}
+
+// The last chunk completes while the first two are held: the digest must wait for them and still
+// come out right, without a second download.
+TEST_F(ChunkedDownloadTest, ChunksCompletingOutOfOrderVerifyOnce) {
+  const int64_t size = kChunkSize * 2 + 100;
+  std::string content = PatternBytes(size, 20);
+  std::string md5 = Publish("order.bin", content);
+  const int64_t held_after = 1048576;
+  mirror_a->SetFault("/order.bin", ServerFault{.stall_after = held_after});
+  Download("order.bin", md5, size);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (manager().downloaded_bytes < held_after * 2 + 100 &&
+         std::chrono::steady_clock::now() < deadline)
+    manager().Tick();
+  ASSERT_EQ(manager().downloaded_bytes, held_after * 2 + 100);
+  EXPECT_TRUE(results.empty());
+  mirror_a->ReleaseStalls();
+  ASSERT_TRUE(RunUntilReported(1));
+  EXPECT_EQ(results[0].code, 0) << results[0].message;
+  EXPECT_EQ(ReadLocal("order.bin"), content);
+  EXPECT_EQ(RequestCount("order.bin"), 3u);
+  EXPECT_FALSE(LocalExists("order.bin.cfg"));
+}
+
+// Bytes on disk from before the restart are verified with the rest: a damaged byte in the part
+// already written sends the whole file back to the start.
+TEST_F(ChunkedDownloadTest, ResumedFileIsVerifiedWhole) {
+  std::string content = PatternBytes(kChunkSize + 1, 21);
+  std::string md5 = Publish("whole_check.bin", content);
+  const int64_t begin0 = 1000000;
+  std::string partial = content;
+  partial[10] ^= 0x5a;
+  temp->WriteFile("launcher/whole_check.bin", partial.substr(0, begin0) +
+                                                  std::string(kChunkSize - begin0, '\0') +
+                                                  content.substr(kChunkSize));
+  temp->WriteFile("launcher/whole_check.bin.cfg", ResumeText(md5, begin0));
+  RestartManager();
+  Download("whole_check.bin", md5, kChunkSize + 1);
+  ASSERT_TRUE(RunUntilReported(1));
+  EXPECT_EQ(results[0].code, 0) << results[0].message;
+  EXPECT_EQ(ReadLocal("whole_check.bin"), content);
+  std::vector<std::string> ranges = RangesAsked(*mirror_a, "whole_check.bin");
+  ASSERT_EQ(ranges.size(), 3u);
+  EXPECT_EQ(ranges[0], "bytes=1000000-33554431");
+  std::sort(ranges.begin() + 1, ranges.end());
+  EXPECT_EQ(ranges[1], "bytes=0-33554431");
+  EXPECT_EQ(ranges[2], "bytes=33554432-33554432");
+  EXPECT_NE(ReadLocal("save/dltrace.log").find("whole_check.bin:" + md5 + "!="), std::string::npos);
+}
+
+// A file of several chunks whose bytes are wrong: fetched whole again on the next attempt, and
+// reported once when every attempt is wrong.
+TEST_F(ChunkedDownloadTest, WrongChunkedFileIsFetchedAgainOrReported) {
+  struct Case {
+    const char* name;
+    int times;
+    int code;
+    std::string message;
+    size_t requests;
+  };
+  const std::vector<Case> cases = {
+      {"first answer wrong", 1, 0, "", 4},
+      {"every answer wrong", -1, -4, "check md5 error", 12},
+  };
+  const int64_t size = kChunkSize + 1000;
+  std::string content = PatternBytes(size, 22);
+  std::string md5 = Publish("wrong.bin", content);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    results.clear();
+    mirror_a->ClearRequests();
+    mirror_b->ClearRequests();
+    mirror_a->SetFault("/wrong.bin", ServerFault{.wrong_body = true, .times = c.times});
+    mirror_b->SetFault("/wrong.bin", ServerFault{.wrong_body = true, .times = c.times});
+    manager().downloaded_bytes = 0;
+    temp->WriteFile("launcher/wrong.bin", "");
+    Download("wrong.bin", md5, size);
+    ASSERT_TRUE(RunUntilReported(1));
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].code, c.code);
+    EXPECT_EQ(results[0].message, c.message);
+    EXPECT_EQ(RequestCount("wrong.bin"), c.requests);
+    if (c.code == 0) {
+      EXPECT_EQ(ReadLocal("wrong.bin"), content);
+      EXPECT_EQ(manager().downloaded_bytes, size);
+    }
+    mirror_a->ClearFaults();
+    mirror_b->ClearFaults();
+  }
 }
 
 }  // namespace
