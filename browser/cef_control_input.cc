@@ -2,6 +2,7 @@
 
 #include "browser/cef_control.h"
 #include "browser/cef_event_flags.h"
+#include "platform/win32/cursor_api.h"
 #include "platform/win32/input_api.h"
 #include "platform/win32/top_level_window_api.h"
 #include "platform/win32/window_geometry_api.h"
@@ -89,6 +90,9 @@ LRESULT CefControl::FilterMessage(UINT message, WPARAM wparam, LPARAM lparam, bo
         return 0;
       CallWindowProcW(GetWindow()->GetOldWndProc(), GetWindow()->GetHWND(), message, wparam,
                       lparam);
+      // The page has no window of its own to set its cursor on, so the control shows it.
+      if (HCURSOR cursor = browser_handler_->GetPageCursor())
+        SetCursor(cursor);
       handled = true;
       return 0;
     case WM_MOUSEWHEEL:

@@ -12,6 +12,7 @@
 
 #include "browser/cef_control.h"
 #include "browser/cef_event_flags.h"
+#include "platform/win32/cursor_api.h"
 #include "platform/win32/headless_windows.h"
 #include "platform/win32/input_state.h"
 #include "platform/win32/window_api.h"
@@ -323,6 +324,38 @@ TEST_F(CefControlTest, KeysReachThePageOnlyWhileTheControlHasTheFocus) {
   sent = InputSent();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_FALSE(sent[0]["enabled"].asBool());
+}
+
+struct CursorCase {
+  const char* css;
+  POINT screen;
+  bool handled;
+  LPCWSTR shown;
+};
+
+TEST_F(CefControlTest, ThePagesCursorShowsWhileThePointerIsOverTheControl) {
+  const std::vector<CursorCase> cases = {
+      {"pointer", {315, 230}, true, IDC_HAND},
+      {"text", {315, 230}, true, IDC_IBEAM},
+      {"grab", {315, 230}, true, IDC_ARROW},
+      {"pointer", {305, 230}, false, nullptr},
+  };
+  for (const CursorCase& item : cases) {
+    std::string payload = std::string(R"({"name":"CursorChanged","args":[")") + item.css + "\"]}";
+    PageEvent(1, "Runtime.bindingCalled", Object({{"name", "__tovCefSend"}, {"payload", payload}}));
+    Settle();
+    // Another control of the window set its own cursor meanwhile.
+    ui_.RunSync([&] {
+      SetCursor(nullptr);
+      RecordCursor(item.screen);
+    });
+    EXPECT_EQ(Filter(WM_SETCURSOR, reinterpret_cast<WPARAM>(window_->GetHWND()), HTCLIENT),
+              item.handled)
+        << item.css;
+    ui_.RunSync([&] {
+      EXPECT_EQ(GetCursor(), item.shown ? LoadCursorW(nullptr, item.shown) : nullptr) << item.css;
+    });
+  }
 }
 
 struct KeyCase {

@@ -27,9 +27,13 @@
 
 namespace {
 
-constexpr const char kPage[] =
-    R"HTML(<!doctype html><html><body style="margin:0;background:rgb(10,120,200)"></body></html>)HTML";
+// A link over the whole page that changes colour under the pointer.
+constexpr const char kPage[] = R"HTML(<!doctype html><html><head><style>
+a { display: block; height: 100vh; background: rgb(10, 120, 200); }
+a:hover { background: rgb(200, 40, 10); }
+</style></head><body style="margin:0"><a href="/next"></a></body></html>)HTML";
 constexpr uint32_t kPageColour = 0xFF0A78C8;
+constexpr uint32_t kHoverColour = 0xFFC8280A;
 constexpr RECT kControl = {10, 20, 110, 80};
 
 class HostWindow : public ui::Window {
@@ -65,6 +69,7 @@ class WatchedWebView : public tov_comp::CefControl {
     std::unique_lock<std::mutex> guard(lock_);
     return painted_.wait_for(guard, std::chrono::minutes(1), [&] { return centre_ == colour; });
   }
+  HCURSOR PageCursor() { return browser_handler_->GetPageCursor(); }
   uint32_t centre() {
     std::lock_guard<std::mutex> guard(lock_);
     return centre_;
@@ -111,7 +116,17 @@ TEST(CefControlEngineTest, ALocalPageIsPaintedIntoTheControl) {
     view->LoadURL("http://127.0.0.1:" + std::to_string(port) + "/");
     UpdateWindow(window->GetHWND());
   });
-  EXPECT_TRUE(view->WaitForCentre(kPageColour)) << std::hex << view->centre();
+  ASSERT_TRUE(view->WaitForCentre(kPageColour)) << std::hex << view->centre();
+
+  // The pointer over the link: the page repaints it, having asked for the hand first.
+  ui.RunSync([&] {
+    bool handled = false;
+    LPARAM centre =
+        (((kControl.top + kControl.bottom) / 2) << 16) | ((kControl.left + kControl.right) / 2);
+    view->FilterMessage(WM_MOUSEMOVE, 0, centre, handled);
+  });
+  ASSERT_TRUE(view->WaitForCentre(kHoverColour)) << std::hex << view->centre();
+  EXPECT_EQ(view->PageCursor(), LoadCursorW(nullptr, IDC_HAND));
 
   ui.RunSync([&] {
     DestroyWindow(window->GetHWND());
