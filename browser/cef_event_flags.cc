@@ -48,10 +48,11 @@ bool IsNavigationKey(int key) {
 
 uint32_t KeyLocationFlags(int key, LPARAM lparam) {
   bool extended = (lparam & kExtendedKey) != 0;
+  uint32_t key_pad = EVENTFLAG_IS_KEY_PAD;
   if (key == VK_RETURN)
-    return extended ? EVENTFLAG_IS_KEY_PAD : 0;
+    return extended ? key_pad : 0;
   if (IsNavigationKey(key))
-    return extended ? 0 : EVENTFLAG_IS_KEY_PAD;
+    return extended ? 0 : key_pad;
   if (IsNumericPadOnly(key))
     return EVENTFLAG_IS_KEY_PAD;
   switch (key) {

@@ -173,6 +173,20 @@ TEST_F(CefControlTest, TheViewTakesTheControlsSizeAndItsFramesArePaintedAtItsPla
   EXPECT_EQ(peer_.WaitFor("Emulation.setDeviceMetricsOverride").params["width"].asInt(), 150);
 }
 
+// The main window blends its web views at an alpha of 254, through the control's cache.
+TEST_F(CefControlTest, ABlendedControlStillShowsEachNewFrame) {
+  ui_.RunSync([this] { control_->SetAlpha(254); });
+  for (uint32_t colour : {0xFF0A141Eu, 0xFF00FF00u}) {
+    SendFrame(2, 2, std::vector<uint32_t>(4, colour));
+    // Blended over what the window showed before, so only nearly the frame's colour.
+    uint32_t pixel = PixelAt(11, 21);
+    for (int shift : {0, 8, 16}) {
+      int expected = static_cast<int>((colour >> shift) & 0xFF) * 254 / 255;
+      EXPECT_NEAR(static_cast<int>((pixel >> shift) & 0xFF), expected, 1) << std::hex << pixel;
+    }
+  }
+}
+
 TEST_F(CefControlTest, AFrameWithoutABufferOrOfAPopupNotShownIsNotCopied) {
   std::string buffer(4 * 4, '\x7f');
   ui_.RunSync([&] {
