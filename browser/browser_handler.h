@@ -135,6 +135,8 @@ class BrowserHandler : public tbase::SupportWeakCallback,
   UnregisterCallback AddAfterCreateTask(const std::function<void()>& cb);
   void CloseAllBrowser();
   bool IsCurFieldEditable() const { return is_focus_oneditable_field_; }
+  // The cursor the page last asked for; null before it asked.
+  HCURSOR GetPageCursor() const { return page_cursor_; }
 
   // CefClient.
   CefRefPtr<CefContextMenuHandler> GetContextMenuHandler() override { return this; }
@@ -289,6 +291,7 @@ class BrowserHandler : public tbase::SupportWeakCallback,
   std::string paint_buffer_;
   std::mutex paint_lock_;
   std::atomic<bool> is_focus_oneditable_field_{false};
+  std::atomic<HCURSOR> page_cursor_{nullptr};
   UnregistedCallbackList<std::function<void()>> task_list_after_created_;
   std::weak_ptr<tbase::WeakFlag> own_flag_;
 };

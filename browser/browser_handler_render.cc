@@ -101,7 +101,9 @@ void BrowserHandler::OnPaint(CefRefPtr<CefBrowser> browser,
   });
 }
 
+// Kept, so that the web view can show it again whenever the pointer comes back over it.
 void BrowserHandler::OnCursorChange(CefRefPtr<CefBrowser>, HCURSOR cursor) {
+  page_cursor_ = cursor;
   // The window keeps no class cursor of its own here; the current cursor is what shows.
   SetCursor(cursor);
 }

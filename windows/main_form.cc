@@ -1,6 +1,7 @@
 #include "windows/main_form.h"
 
-#include "browser/cef_control_base.h"
+#include "browser/cef_control.h"
+#include "browser/cef_manager.h"
 #include "launcher/data/launcher_data.h"
 #include "platform/win32/icon_api.h"
 #include "platform/win32/monitor_api.h"
@@ -70,9 +71,13 @@ void MainForm::SetProgramIcons() {
 ui::Control* MainForm::CreateControl(const std::wstring& class_name) {
   if (class_name != L"CefControl")
     return nullptr;
-  // The engine never starts yet (its manager reports it not initialised), so every web view of
-  // the skin is the stand-in.
-  return new MainComponents::CefDummyControl;
+  // Without a running engine a web view would never get a page, so the stand-in keeps its place.
+  if (!tov_comp::CefManager::GetInstance()->IsInitialized())
+    return new MainComponents::CefDummyControl;
+  auto* web_view = new tov_comp::CefControl;
+  web_view->SetTransparentPainting(true);
+  web_view->SetAlpha(254);
+  return web_view;
 }
 
 void MainForm::InitTitles() {

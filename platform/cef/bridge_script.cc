@@ -58,15 +58,27 @@ constexpr const char kScript[] = R"JS((() => {
       if (typeof text === 'string') send('ExecuteCppCallback', [text, args[2]]);
     }
   }});
+  const isEditable = (node) => !!node && (node.isContentEditable ||
+      (node.tagName === 'INPUT' && !['button', 'submit', 'reset', 'checkbox', 'radio', 'image',
+          'file', 'hidden', 'range', 'color'].includes(node.type)) || node.tagName === 'TEXTAREA');
   const noteFocus = () => {
-    const node = document.activeElement;
-    const editable = !!node && (node.isContentEditable ||
-        (node.tagName === 'INPUT' && !['button', 'submit', 'reset', 'checkbox', 'radio', 'image',
-            'file', 'hidden', 'range', 'color'].includes(node.type)) || node.tagName === 'TEXTAREA');
+    const editable = isEditable(document.activeElement);
     if (editable === lastEditable) return;
     lastEditable = editable;
     send('FocusedNodeChanged', [editable]);
   };
+  // The page draws no cursor of its own: the launcher shows the one the pointed element asks for.
+  let lastCursor = 'default';
+  const noteCursor = (event) => {
+    const node = event.target instanceof Element ? event.target : null;
+    let cursor = node ? getComputedStyle(node).cursor : 'default';
+    if (cursor === 'auto')
+      cursor = node && node.closest('a[href]') ? 'pointer' : isEditable(node) ? 'text' : 'default';
+    if (cursor === lastCursor) return;
+    lastCursor = cursor;
+    send('CursorChanged', [cursor]);
+  };
+  document.addEventListener('mousemove', noteCursor, true);
   document.addEventListener('focusin', noteFocus, true);
   document.addEventListener('focusout', () => setTimeout(noteFocus, 0), true);
 })();)JS";

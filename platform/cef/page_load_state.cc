@@ -4,6 +4,7 @@
 #include "platform/cef/engine.h"
 #include "platform/cef/js_dialog_callback.h"
 #include "platform/cef/net_error_code.h"
+#include "platform/cef/page_cursor.h"
 #include "platform/cef/page_frames.h"
 
 namespace cef_engine {
@@ -234,6 +235,11 @@ void PageLoadState::OnBinding(CefRefPtr<CefBrowser> browser, const Json::Value& 
   CefRefPtr<CefProcessMessage> message;
   if (!MessageFromBridgePayload(Text(params["payload"]), message))
     return;
+  if (message->GetName() == CefString(kCursorMessage)) {
+    if (auto render = HandlerOf(browser, &CefClient::GetRenderHandler))
+      render->OnCursorChange(browser, CursorForCss(message->GetArgumentList()->GetString(0)));
+    return;
+  }
   if (CefRefPtr<CefClient> client = browser->client())
     client->OnProcessMessageReceived(browser, PID_RENDERER, message);
 }

@@ -80,7 +80,16 @@ class FakeWebView : public tov_comp::CefControlBase {
     dev_tools_view = view;
     return true;
   }
-  void LoadURL(const std::string& url) override { loaded.push_back(url); }
+  void LoadURL(const CefString& url) override { loaded.push_back(url.ToString()); }
+  void CreateBrowser() override {}
+  // A page asking for a new window, as the browser handler reports it.
+  bool RequestPopup(const std::wstring& target_url) {
+    CefWindowInfo window_info;
+    CefRefPtr<CefClient> client;
+    CefBrowserSettings settings;
+    return OnBeforePopup(nullptr, nullptr, target_url, CefString(), WOD_NEW_FOREGROUND_TAB, true,
+                         CefPopupFeatures(), window_info, client, settings, nullptr);
+  }
 
   ui::Control* dev_tools_view = nullptr;
   std::vector<std::string> loaded;

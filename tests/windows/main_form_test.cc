@@ -260,7 +260,7 @@ TEST_F(MainFormTest, TheWebViewLoadsItsAddressAndShowsAtItsLoadEnd) {
   ui_.RunSync([&] {
     EXPECT_EQ(view->loaded, std::vector<std::string>{"https://news.example.com/?id=4&lang=de"});
     EXPECT_FALSE(view->IsVisible());
-    view->OnLoadEnd(404);  // a failed load shows the view too
+    view->OnLoadEnd(nullptr, nullptr, 404);  // a failed load shows the view too
     EXPECT_TRUE(view->IsVisible());
     EXPECT_TRUE(debug->loaded.empty());
     std::lock_guard<std::recursive_mutex> guard(data.lock);
@@ -293,7 +293,7 @@ TEST_F(MainFormTest, APopupOpensOnlyWebAddressesInTheDesktopsBrowser) {
   auto* view = Find<FakeWebView>(L"webview");
   for (const wchar_t* target :
        {L"file:///etc/passwd", L"javascript:alert(1)", L"", L"https://forum.example.com/thread"})
-    EXPECT_FALSE(view->OnBeforePopup(target));
+    EXPECT_FALSE(view->RequestPopup(target));
   Settle();
   EXPECT_EQ(WaitForFileText(dir_.Join("opened.txt")), "https://forum.example.com/thread\n");
   SetWebOpenerForTesting(L"");

@@ -131,6 +131,9 @@ class Window : public virtual tbase::SupportWeakCallback {
   bool IsFirstLayoutPending() const { return first_layout_pending_; }
 
   HDC GetPaintDC() const { return paint_dc_; }
+  bool IsCaptured() const { return mouse_captured_; }
+  // The procedure the window's messages went to before the framework took them.
+  WNDPROC GetOldWndProc() const { return previous_procedure_; }
   IRenderContext* GetRenderContext() const { return render_context_.get(); }
 
   // The window's own font, made from the stock GUI font with the global default face.
