@@ -166,5 +166,6 @@ class MainForm : public ui::WindowImplBase {
   std::unique_ptr<TrayIcon> tray_icon;
 
   bool flow_start_pending_ = false;
+  bool web_view_address_asked_ = false;
   bool closing_ = false;
 };

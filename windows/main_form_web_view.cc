@@ -55,10 +55,15 @@ void MainForm::LoadWebViewUrl() {
     web_view->SetFadeVisible(false);
     return;
   }
+  web_view_address_asked_ = true;
   web_view->LoadURL(url);
 }
 
+// Any load the window asked for shows the view, whatever its status; the blank page the engine
+// starts a view with, before that, would only be an empty white panel.
 void MainForm::OnWebViewLoadEnd(int) {
+  if (!web_view_address_asked_)
+    return;
   if (!web_view->IsVisible())
     web_view->SetFadeVisible(true);
 }

@@ -253,6 +253,9 @@ TEST_F(MainFormTest, TheWebViewLoadsItsAddressAndShowsAtItsLoadEnd) {
     EXPECT_FALSE(view->IsVisible());
     EXPECT_TRUE(view->loaded.empty());
     EXPECT_EQ(view->dev_tools_view, nullptr);
+    // The engine's own blank page, loaded before any address was asked for, shows nothing.
+    view->OnLoadEnd(nullptr, nullptr, 200);
+    EXPECT_FALSE(view->IsVisible());
     std::lock_guard<std::recursive_mutex> guard(data.lock);
     data.activity_addr = "https://news.example.com/?id=4";
   });
