@@ -151,14 +151,16 @@ TEST_F(CommunityLinksTest, TheShippedSkinShowsNoBannerOrNewsWhateverTheLists) {
   Send(kMsgReloadPages);
   EXPECT_EQ(Buttons().size(), 4u);
   EXPECT_TRUE(Opened(0).empty());
-  // Without the browser engine both web views are empty stand-ins of the skin's size.
+  // Without the browser engine both web views are empty stand-ins; the announcement's has the
+  // skin's size, the developer tools' stays hidden until it is used.
   for (const wchar_t* name : {L"webview", L"webview_debug"}) {
     auto* view = Find<MainComponents::CefDummyControl>(name);
     ASSERT_NE(view, nullptr);
     ui_.RunSync([&] {
       RECT pos = view->GetPos();
-      EXPECT_EQ(pos.right - pos.left, 490);
-      EXPECT_EQ(pos.bottom - pos.top, 305);
+      bool shown = std::wstring(name) == L"webview";
+      EXPECT_EQ(pos.right - pos.left, shown ? 490 : 0);
+      EXPECT_EQ(pos.bottom - pos.top, shown ? 305 : 0);
     });
   }
 }
