@@ -170,7 +170,11 @@ TEST_F(CefControlTest, TheViewTakesTheControlsSizeAndItsFramesArePaintedAtItsPla
     control_->SetFixedWidth(150, true, false);
     PaintNow();
   });
-  EXPECT_EQ(peer_.WaitFor("Emulation.setDeviceMetricsOverride").params["width"].asInt(), 150);
+  // The size may also be asked for again once the page is set up: the next new one is the wider.
+  int width = 100;
+  for (int seen = 0; seen < 3 && width == 100; ++seen)
+    width = peer_.WaitFor("Emulation.setDeviceMetricsOverride").params["width"].asInt();
+  EXPECT_EQ(width, 150);
 }
 
 // The main window blends its web views at an alpha of 254, through the control's cache.
