@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/launcher/app/launcher_process.h"
+#include "tests/launcher/app/published_content.h"
 #include "tests/support/md5_text.h"
 #include "tests/support/temp_dir.h"
 #include "tools/content_server/content_server.h"
@@ -27,21 +28,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using test::FilesBelow;
 
 constexpr char kGameStarted[] = "game: folder ";
 constexpr char kGameArgument[] = "game: arg ";
-
-// Every regular file below folder, by its path relative to it.
-std::set<std::string> FilesBelow(const std::string& folder) {
-  std::set<std::string> names;
-  if (!fs::is_directory(folder))
-    return names;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file())
-      names.insert(fs::relative(entry.path(), folder).string());
-  }
-  return names;
-}
 
 std::set<std::string> EntriesOf(const std::string& folder) {
   std::set<std::string> names;
@@ -99,16 +89,8 @@ class EndToEndTest : public ::testing::Test {
   // Publishes the versions (each with patches from the ones before) into the folder served, and
   // the launcher of launcher_source in launcher_version when one is given.
   void Publish(const std::vector<std::string>& versions, const std::string& launcher_version = "") {
-    std::string command = std::string(PUBLISHER_PATH) + " --output " + work_.Join("published");
-    for (const std::string& version : versions)
-      command += " --game " + version + " " + work_.Join("source/" + version);
-    if (!launcher_version.empty())
-      command += " --launcher " + launcher_version + " " + work_.Join("launcher_source");
-    command += std::string(" --patch-tool ") + PATCH_GENERATOR_PATH + " >/dev/null";
-    fs::remove_all(work_.Join("published"));
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    fs::remove_all(work_.Join("content"));
-    fs::rename(work_.Join("published"), work_.Join("content"));
+    test::PublishContent(work_, versions, "content", launcher_version, PUBLISHER_PATH,
+                         PATCH_GENERATOR_PATH);
   }
 
   void StartServer() {

@@ -22,6 +22,7 @@
 #include <X11/Xlib.h>
 
 #include "tests/launcher/app/launcher_process.h"
+#include "tests/launcher/app/published_content.h"
 #include "tests/support/md5_text.h"
 #include "tools/content_server/content_server.h"
 #include "tools/x_driver/pointer_click.h"
@@ -30,6 +31,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using test::FilesBelow;
 
 // Where the controls are, from the skins: in the main window (the shadow of 14 pixels around it)
 // from its bottom left or right corner, in the dialogs from their centre.
@@ -46,17 +48,6 @@ constexpr int kPreDownloadConfirmFromCentreX = 96, kPreDownloadConfirmFromCentre
 constexpr char kGameCheck[] = "game check";
 constexpr char kGameStarted[] = "game: folder ";
 constexpr char kRefreshGameButton[] = "message 2325 0 0";
-
-std::set<std::string> FilesBelow(const std::string& folder) {
-  std::set<std::string> names;
-  if (!fs::is_directory(folder))
-    return names;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file())
-      names.insert(fs::relative(entry.path(), folder).string());
-  }
-  return names;
-}
 
 class LauncherClicksTest : public testing::Test {
  protected:
@@ -97,14 +88,7 @@ class LauncherClicksTest : public testing::Test {
 
   // The versions published as the content root `into`, the last one current.
   void Publish(const std::vector<std::string>& versions, const std::string& into = "content") {
-    std::string command = std::string(PUBLISHER_PATH) + " --output " + work_.Join("published");
-    for (const std::string& version : versions)
-      command += " --game " + version + " " + work_.Join("source/" + version);
-    command += std::string(" --patch-tool ") + PATCH_GENERATOR_PATH + " >/dev/null";
-    fs::remove_all(work_.Join("published"));
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    fs::remove_all(work_.Join(into));
-    fs::rename(work_.Join("published"), work_.Join(into));
+    test::PublishContent(work_, versions, into, "", PUBLISHER_PATH, PATCH_GENERATOR_PATH);
   }
 
   void StartServer() {
