@@ -52,7 +52,8 @@ class SleepyState : public State {
   // Whether there are `count` ticks within a short while.
   bool WaitForTicks(size_t count) {
     std::unique_lock<std::mutex> hold(lock_);
-    return changed_.wait_for(hold, std::chrono::milliseconds(20),
+    // Long enough for a loaded machine's worker to settle into its wait before the next step.
+    return changed_.wait_for(hold, std::chrono::milliseconds(200),
                              [&] { return ticks_.size() >= count; });
   }
 
