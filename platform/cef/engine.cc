@@ -1,5 +1,6 @@
 #include "platform/cef/engine.h"
 
+#include <algorithm>
 #include <future>
 #include <utility>
 #include <vector>
@@ -24,9 +25,12 @@ std::string Text(const Json::Value& value) {
 
 // The engine's developer tools front end is a page of its own, which the engine first lists as
 // another kind of target.
+bool IsDevToolsFrontEnd(const Json::Value& info) {
+  return Text(info["type"]) == "other" && Text(info["url"]).starts_with("devtools://");
+}
+
 bool IsWatchedTarget(const Json::Value& info) {
-  std::string type = Text(info["type"]);
-  return type == "page" || (type == "other" && Text(info["url"]).starts_with("devtools://"));
+  return Text(info["type"]) == "page" || IsDevToolsFrontEnd(info);
 }
 
 }  // namespace
@@ -141,7 +145,9 @@ void Engine::Shutdown(std::chrono::milliseconds limit) {
 void Engine::CreateBrowser(CefRefPtr<CefClient> client, const std::string& url) {
   PostTask([this, client, url] {
     ++creations_in_flight_;
-    Send("Target.createTarget", Params({{"url", "about:blank"}}), "",
+    // A window of its own for each page: the engine paints only the front tab of a window, so
+    // a second view in the same window would leave the first one without frames.
+    Send("Target.createTarget", Params({{"url", "about:blank"}, {"newWindow", true}}), "",
          [this, client, url](const DevToolsReply& reply) {
            --creations_in_flight_;
            std::string target_id = Text(reply.result["targetId"]);

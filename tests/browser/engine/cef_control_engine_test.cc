@@ -113,6 +113,12 @@ TEST(CefControlEngineTest, ALocalPageIsPaintedIntoTheControl) {
     view->SetFixedHeight(kControl.bottom - kControl.top, false);
     view->SetMargin({kControl.left, kControl.top, 0, 0}, false);
     root->Add(view);
+    // A second view of the same window, as the main window has: each must get its frames.
+    auto* second = new tov_comp::CefControl;
+    second->SetFixedWidth(40, false, false);
+    second->SetFixedHeight(40, false);
+    second->SetMargin({150, 100, 0, 0}, false);
+    root->Add(second);
     view->LoadURL("http://127.0.0.1:" + std::to_string(port) + "/");
     UpdateWindow(window->GetHWND());
   });
