@@ -73,6 +73,9 @@ publish() {
   if [ -d "$demo/content" ]; then mv "$demo/content" "$demo/content.old"; fi
   mv "$demo/published" "$demo/content"
   rm -rf "$demo/content.old"
+  # The announcement page the main window's web view shows.
+  mkdir -p "$demo/content/news"
+  cp "$root/scripts/demo_pages/announcement.html" "$demo/content/news/index.html"
 }
 publish --game 1_0_0 "$demo/source/1_0_0"
 
@@ -82,7 +85,7 @@ mkfifo "$demo/server.out" 2>/dev/null || true
 server_options=()
 if [ "$window" = true ]; then server_options=(--bytes-per-second 2097152); fi
 "$build/tools/content_server/content_server" --root "$demo/content" --port 0 --port 0 \
-  "${server_options[@]}" >"$demo/server.out" &
+  --activity-page "news/index.html?id=1" "${server_options[@]}" >"$demo/server.out" &
 server_pid=$!
 ports=()
 while read -r word value; do

@@ -152,6 +152,18 @@ first_run_states() {
   wait_launcher_end
 }
 
+# The announcement page of the demo's server in the main window's web view, once it has loaded.
+announcement_states() {
+  local log=$out/launcher_announcement.log main
+  start_launcher "$log"
+  main=$("$x_driver" marked _ZOR_LAUNCHER_ 20000)
+  wait_line "$log" "^web view shown$"
+  sleep 1
+  shot "$main" main_announcement
+  "$x_driver" post "$main" "$kMsgExitLauncher" 0 0
+  wait_launcher_end
+}
+
 # The window while its first request waits: the server is held stopped (its connections wait),
 # so that the window stays as it opened, in the launcher's own check (the check page).
 waiting_states() {

@@ -10,6 +10,7 @@
 #include "launcher/data/launcher_data.h"
 #include "platform/win32/shell_api.h"
 #include "windows/main_form.h"
+#include "windows/main_form_trace.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ void MainForm::LoadWebViewUrl() {
     return;
   }
   web_view_address_asked_ = true;
+  launcher_windows::TraceLine("web view load " + url);
   web_view->LoadURL(url);
 }
 
@@ -70,8 +72,10 @@ void MainForm::LoadWebViewUrl() {
 void MainForm::OnWebViewLoadEnd(int) {
   if (!web_view_address_asked_)
     return;
-  if (!web_view->IsVisible())
-    web_view->SetFadeVisible(true);
+  if (web_view->IsVisible())
+    return;
+  launcher_windows::TraceLine("web view shown");
+  web_view->SetFadeVisible(true);
 }
 
 // Runs on a thread of the engine: the address goes to the UI thread, which opens only web

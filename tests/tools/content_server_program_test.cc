@@ -20,9 +20,10 @@ TEST(ContentServerProgramTest, ServesMirrorsOverBothSchemesUntilTerminated) {
   TempDir root;
   TempDir certificates;
   root.WriteFile("version_map.txt", "{}");
-  ChildProcess child =
-      Spawn({CONTENT_SERVER_PROGRAM, "--root", root.path(), "--port", "0", "--port", "0",
-             "--https-port", "0", "--cert-dir", certificates.path()});
+  root.WriteFile("news.html", "<p>news</p>");
+  ChildProcess child = Spawn({CONTENT_SERVER_PROGRAM, "--root", root.path(), "--port", "0",
+                              "--port", "0", "--https-port", "0", "--cert-dir", certificates.path(),
+                              "--activity-page", "news.html?id=1"});
   ASSERT_TRUE(child.started());
   std::vector<std::string> lines;
   for (std::string line; !(line = child.NextLine()).empty() && line != "ready";)
@@ -43,6 +44,13 @@ TEST(ContentServerProgramTest, ServesMirrorsOverBothSchemesUntilTerminated) {
   HttpResult gate = Fetch(first + "get/urls?key=k");
   EXPECT_NE(gate.body.find("\"DlcAddr\":[\"" + first + "\",\"" + second + "\"]"), std::string::npos)
       << gate.body;
+  // The announcement page is named at each mirror's own address and served as a page.
+  EXPECT_NE(gate.body.find("ActivityAddr\\\":\\\"" + first + "news.html?id=1"), std::string::npos)
+      << gate.body;
+  HttpResult page = Fetch(second + "news.html?id=1");
+  EXPECT_EQ(page.body, "<p>news</p>");
+  EXPECT_EQ(page.Header("Content-Type"), "text/html; charset=utf-8");
+  EXPECT_EQ(Fetch(second + "version_map.txt").Header("Content-Type"), "application/octet-stream");
   HttpRequest secure;
   secure.url = "https://localhost:" + std::to_string(https_port) + "/version_map.txt";
   secure.ca_file = ca;

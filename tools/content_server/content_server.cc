@@ -398,6 +398,9 @@ ContentServer::Answer ContentServer::FileAnswer(const std::string& path) const {
   answer.fd = fd;
   answer.size = status.st_size;
   answer.ranges = true;
+  // Pages (the announcement page) open in a web view; everything else is downloaded.
+  if (path.ends_with(".html"))
+    answer.content_type = "text/html; charset=utf-8";
   return answer;
 }
 

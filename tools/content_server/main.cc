@@ -1,13 +1,14 @@
 // Serves a content root on loopback for the demo, until SIGINT or SIGTERM.
 //
 //   content_server --root DIR [--port N]... [--https-port N]... [--cert-dir DIR]
-//                  [--pre-download URL]... [--bytes-per-second N]
+//                  [--pre-download URL]... [--bytes-per-second N] [--activity-page PATH]
 //
 // Port 0 picks a free port. Each port is one mirror; every mirror's directory answer names the
 // mirrors of its own scheme. HTTPS makes a certificate authority in --cert-dir. Prints one line
 // per mirror, "http PORT" or "https PORT", then "ca FILE" when there is HTTPS, then "ready".
 // --bytes-per-second sends every answer's body no faster than that, so a download lasts on
-// loopback.
+// loopback. --activity-page names a page under the root as the announcement page of the
+// directory answer (its mirror's own address of it).
 
 #include <signal.h>
 
@@ -31,12 +32,14 @@ struct Arguments {
   std::string cert_dir;
   std::vector<std::string> predownload_urls;
   int64_t bytes_per_second = 0;
+  std::string activity_page;
 };
 
 int Usage(const char* why) {
   fprintf(stderr,
           "%s\nusage: content_server --root DIR [--port N]... [--https-port N]... "
-          "[--cert-dir DIR] [--pre-download URL]... [--bytes-per-second N]\n",
+          "[--cert-dir DIR] [--pre-download URL]... [--bytes-per-second N] "
+          "[--activity-page PATH]\n",
           why);
   return 2;
 }
@@ -76,6 +79,8 @@ bool ParseArguments(int argc, char** argv, Arguments& arguments) {
       arguments.cert_dir = value;
     } else if (name == "--pre-download") {
       arguments.predownload_urls.push_back(value);
+    } else if (name == "--activity-page") {
+      arguments.activity_page = value;
     } else if (name == "--bytes-per-second") {
       if (!ParseRate(value, arguments.bytes_per_second))
         return false;
@@ -116,6 +121,11 @@ bool StartMirrors(const std::vector<int>& ports,
   for (ContentServer* server : started) {
     server->SetMirrors(mirrors);
     server->SetPreDownloadAnswer(predownload);
+    if (!arguments.activity_page.empty()) {
+      DirectoryAnswer directory;
+      directory.activity_addr = server->BaseUrl() + arguments.activity_page;
+      server->SetDirectoryAnswer(directory);
+    }
     if (throttle.bytes_per_second > 0)
       server->SetGlobalFault(throttle);
   }

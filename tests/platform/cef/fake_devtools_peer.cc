@@ -111,7 +111,8 @@ void FakeDevToolsPeer::AttachDevToolsPage(const std::string& target_id,
   params["waitingForDebugger"] = true;
   params["targetInfo"]["targetId"] = target_id;
   params["targetInfo"]["type"] = "other";
-  params["targetInfo"]["url"] = "devtools://devtools/bundled/devtools_app.html";
+  params["targetInfo"]["url"] =
+      "devtools://devtools/bundled/devtools_app.html?remoteBase=x&can_dock=true&targetType=tab";
   SendEvent("Target.attachedToTarget", params);
 }
 
