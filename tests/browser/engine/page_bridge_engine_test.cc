@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/code_page_conversion.h"
@@ -268,6 +269,11 @@ class PageBridgeEngineTest : public ::testing::Test {
   int Reported(const std::string& what, const std::string& value_json) {
     return handler_->WaitFor(Reporting(what, value_json + "}"));
   }
+  // The reply of the index-th held call, once the UI thread has run the calls that came so far.
+  tov_comp::ReportResultFunction Held(size_t index) {
+    ui_.RunSync([] {});
+    return held_.At(index);
+  }
 
   TempDir dir_;
   ScopedWorkingDir working_{dir_.path()};
@@ -322,12 +328,14 @@ TEST_F(PageBridgeEngineTest, CallsRegistrationsFocusAndNavigationFromAPage) {
 
   // Away to the second page, with the first page's call still waiting for its answer: that
   // answer, and a call of a function the first page registered, reach nothing.
-  ASSERT_TRUE(held_.At(0));
+  tov_comp::ReportResultFunction first_held = Held(0);
+  ASSERT_TRUE(first_held);
   handler_->GetBrowser()->Navigate(server_.Url("/second"));
   ASSERT_GE(Reported("second page ready", "true"), 0);
-  ASSERT_TRUE(held_.At(1));
-  held_.At(0)(false, "{\"for\":\"first\"}");
-  held_.At(1)(false, "{\"for\":\"second\"}");
+  tov_comp::ReportResultFunction second_held = Held(1);
+  ASSERT_TRUE(second_held);
+  first_held(false, "{\"for\":\"first\"}");
+  second_held(false, "{\"for\":\"second\"}");
   ASSERT_GE(Reported("second page held answer", "{\"for\":\"second\"}"), 0);
   CallPage("echo", "{}", 6);
   probed = Probe("second", 7);
