@@ -16,7 +16,9 @@ constexpr const char kScript[] = R"JS((() => {
   const send = (name, args) => binding(JSON.stringify({name, args}));
   const pending = new Map();
   const functions = new Map();
-  let nextId = 0;
+  // Each document counts its calls from its own random start, so that an answer meant for a
+  // document that is gone, or for another frame, finds no callback here.
+  let nextId = Math.floor(Math.random() * 0x40000000);
   let lastEditable = false;
   const instance = {};
   instance.call = (functionName, params, callback) => {
@@ -32,7 +34,7 @@ constexpr const char kScript[] = R"JS((() => {
     if (pending.has(nextId)) throw new Error('Failed to call function ' + functionName + '.');
     pending.set(nextId, callback);
     send('CallCppFunction', [functionName, text, nextId]);
-    nextId++;
+    nextId = (nextId + 1) & 0x7fffffff;
   };
   instance.register = (functionName, callback) => {
     if (typeof functionName !== 'string' || typeof callback !== 'function')
@@ -42,11 +44,24 @@ constexpr const char kScript[] = R"JS((() => {
     return true;
   };
   globalThis.TovCefWebInstance = instance;
+  // Messages reach the main frame only; an answer for a call made by a frame inside it is passed
+  // on to the frames this document can reach.
+  const passToFrames = (message) => {
+    for (let i = 0; i < window.frames.length; ++i) {
+      let receive;
+      try {
+        receive = window.frames[i].__tovCefReceive;
+      } catch (error) {
+        continue;
+      }
+      if (typeof receive === 'function') receive(message);
+    }
+  };
   Object.defineProperty(globalThis, '__tovCefReceive', {value: (message) => {
     const args = message.args;
     if (message.name === 'ExecuteJsCallback') {
       const callback = pending.get(args[0]);
-      if (!callback) return;
+      if (!callback) return passToFrames(message);
       pending.delete(args[0]);
       callback(args[1], JSON.parse(args[2]));
     } else if (message.name === 'CallJsFunction') {

@@ -105,10 +105,10 @@ TEST_F(RealEngineTest, APageLoadsAndItsCallIsAnsweredWhileItsPopupNeverLoads) {
                                             CefBrowserSettings(), nullptr));
   ASSERT_TRUE(delegate_.WaitForLine("load end 200"));
   ASSERT_TRUE(delegate_.WaitForLine("title start"));
-  ASSERT_TRUE(delegate_.WaitForLine("cpp func getUser {\"a\":1} 0"))
+  ASSERT_TRUE(delegate_.WaitForLine("cpp func getUser {\"a\":1} "))
       << ::testing::PrintToString(delegate_.Lines());
   // The page's callback saw the answer, and says so with a second call.
-  ASSERT_TRUE(delegate_.WaitForLine("cpp func answered true Function does not exist. {} 1"))
+  ASSERT_TRUE(delegate_.WaitForLine("cpp func answered true Function does not exist. {} "))
       << ::testing::PrintToString(delegate_.Lines());
 
   // A click on the page's link, as a user's would be.
