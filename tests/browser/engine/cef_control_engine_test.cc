@@ -2,28 +2,22 @@
 // headless window, read back from what the window presented.
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <thread>
 
-#include "base/code_page_conversion.h"
 #include "base/thread_registry.h"
 #include "browser/cef_control.h"
 #include "browser/cef_manager.h"
-#include "platform/win32/headless_windows.h"
 #include "platform/win32/window_api.h"
-#include "platform/win32/window_style_api.h"
 #include "platform/win32/window_update_api.h"
+#include "tests/browser/engine/engine_host_window.h"
+#include "tests/browser/engine/local_pages.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_thread.h"
-#include "ui/core/global_manager.h"
 #include "ui/framework/box.h"
-#include "ui/framework/layout.h"
-#include "ui/render/render_factory_gdiplus.h"
 
 namespace {
 
@@ -35,12 +29,6 @@ a:hover { background: rgb(200, 40, 10); }
 constexpr uint32_t kPageColour = 0xFF0A78C8;
 constexpr uint32_t kHoverColour = 0xFFC8280A;
 constexpr RECT kControl = {10, 20, 110, 80};
-
-class HostWindow : public ui::Window {
- public:
-  HostWindow() { shadow_.SetAttached(false); }
-  std::wstring GetWindowClassName() const override { return L"CefControlEngineHost"; }
-};
 
 // Paints its window at every frame and keeps what was presented in the middle of the control.
 class WatchedWebView : public tov_comp::CefControl {
@@ -82,45 +70,24 @@ class WatchedWebView : public tov_comp::CefControl {
 };
 
 TEST(CefControlEngineTest, ALocalPageIsPaintedIntoTheControl) {
-  httplib::Server server;
-  server.Get("/", [](const httplib::Request&, httplib::Response& response) {
-    response.set_content(kPage, "text/html");
-  });
-  int port = server.bind_to_any_port("127.0.0.1");
-  std::thread serving([&] { server.listen_after_bind(); });
-
+  test::LocalPages pages{{{"/", kPage}}};
   TempDir dir;
   ScopedWorkingDir working{dir.path()};
-  dir.WriteFile("cef/chromium", std::string(LAUNCHER_ENGINE_BINARY) + "\n");
   TestThread ui{"ui", kThreadUI};
   ASSERT_TRUE(ui.Start());
-  CefSettings settings;
-  tov_comp::CefManager* manager = tov_comp::CefManager::GetInstance();
-  ASSERT_TRUE(manager->Initialize(tbase::UTF8ToUTF16(dir.path()) + L"/cef_temp\\", settings));
+  ASSERT_TRUE(test::StartRealRuntime(dir));
 
-  std::unique_ptr<HostWindow> window;
+  std::unique_ptr<test::EngineHostWindow> window;
   WatchedWebView* view = nullptr;
   ui.RunSync([&] {
-    UseHeadlessWindows(true);
-    ui::GlobalManager::SetRenderFactory(std::make_unique<ui::RenderFactory_GdiPlus>());
-    window = std::make_unique<HostWindow>();
-    window->AttachWindow(
-        window->Create(nullptr, L"host", WS_POPUP | WS_VISIBLE, 0, false, RECT{0, 0, 200, 150}));
-    auto* root = new ui::Box(new ui::Layout);
-    window->AttachRoot(root);
     view = new WatchedWebView;
-    view->SetFixedWidth(kControl.right - kControl.left, false, false);
-    view->SetFixedHeight(kControl.bottom - kControl.top, false);
-    view->SetMargin({kControl.left, kControl.top, 0, 0}, false);
-    root->Add(view);
+    window = test::EngineHostWindow::Open(view, kControl, pages.Url("/"));
     // A second view of the same window, as the main window has: each must get its frames.
     auto* second = new tov_comp::CefControl;
     second->SetFixedWidth(40, false, false);
     second->SetFixedHeight(40, false);
     second->SetMargin({150, 100, 0, 0}, false);
-    root->Add(second);
-    view->LoadURL("http://127.0.0.1:" + std::to_string(port) + "/");
-    UpdateWindow(window->GetHWND());
+    static_cast<ui::Box*>(window->GetRoot())->Add(second);
   });
   ASSERT_TRUE(view->WaitForCentre(kPageColour)) << std::hex << view->centre();
 
@@ -134,15 +101,8 @@ TEST(CefControlEngineTest, ALocalPageIsPaintedIntoTheControl) {
   ASSERT_TRUE(view->WaitForCentre(kHoverColour)) << std::hex << view->centre();
   EXPECT_EQ(view->PageCursor(), LoadCursorW(nullptr, IDC_HAND));
 
-  ui.RunSync([&] {
-    DestroyWindow(window->GetHWND());
-    window.reset();
-    ui::GlobalManager::SetRenderFactory(nullptr);
-    UseHeadlessWindows(false);
-  });
-  manager->Shutdown();
-  server.stop();
-  serving.join();
+  ui.RunSync([&] { test::EngineHostWindow::Close(window); });
+  tov_comp::CefManager::GetInstance()->Shutdown();
 }
 
 }  // namespace

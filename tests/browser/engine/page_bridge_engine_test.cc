@@ -5,7 +5,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -20,6 +19,7 @@
 #include "browser/browser_handler.h"
 #include "browser/cef_manager.h"
 #include "platform/cef/cef_process_message.h"
+#include "tests/browser/engine/local_pages.h"
 #include "tests/browser/recording_delegate.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_thread.h"
@@ -77,35 +77,6 @@ bridge.call('hold', (error, result) => {
 bridge.register('probe', () => ({probed: 'second'}));
 bridge.call('report', {what: 'second page ready', value: true}, () => {});
 </script></body></html>)HTML";
-
-class PageServer {
- public:
-  PageServer() {
-    Serve("/", kFirstPage);
-    Serve("/frame", kFrame);
-    Serve("/second", kSecondPage);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-  }
-  ~PageServer() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-  }
-
- private:
-  void Serve(const std::string& path, const char* page) {
-    server_.Get(path, [page](const httplib::Request&, httplib::Response& response) {
-      response.set_content(page, "text/html");
-    });
-  }
-
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
-};
 
 // A message that came from the page, its arguments as text, e.g. {"report", "{...}", "3"}.
 using Message = std::vector<std::string>;
@@ -216,11 +187,8 @@ class HeldReplies {
 class PageBridgeEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_.WriteFile("cef/chromium", std::string(LAUNCHER_ENGINE_BINARY) + "\n");
     ASSERT_TRUE(ui_.Start());
-    CefSettings settings;
-    tov_comp::CefManager* manager = tov_comp::CefManager::GetInstance();
-    ASSERT_TRUE(manager->Initialize(tbase::UTF8ToUTF16(dir_.path()) + L"/cef_temp\\", settings));
+    ASSERT_TRUE(test::StartRealRuntime(dir_));
     delegate_.bridge->RegisterCppFunc(
         "hold", [this](const std::string&, tov_comp::ReportResultFunction reply) {
           held_.Hold(std::move(reply));
@@ -277,7 +245,7 @@ class PageBridgeEngineTest : public ::testing::Test {
 
   TempDir dir_;
   ScopedWorkingDir working_{dir_.path()};
-  PageServer server_;
+  test::LocalPages server_{{{"/", kFirstPage}, {"/frame", kFrame}, {"/second", kSecondPage}}};
   RecordingDelegate delegate_;
   HeldReplies held_;
   TestThread ui_{"ui", kThreadUI};

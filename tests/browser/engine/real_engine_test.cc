@@ -16,6 +16,7 @@
 #include "browser/browser_handler.h"
 #include "browser/cef_manager.h"
 #include "tests/browser/engine/engine_processes.h"
+#include "tests/browser/engine/local_pages.h"
 #include "tests/browser/recording_delegate.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_thread.h"
@@ -34,55 +35,12 @@ TovCefWebInstance.call('getUser', {a: 1}, (error, result) => {
 </script>
 </body></html>)HTML";
 
-// A web server on loopback that notes every path asked for.
-class PageServer {
- public:
-  PageServer() {
-    server_.Get("/", [this](const httplib::Request& request, httplib::Response& response) {
-      Note(request.path);
-      response.set_content(kPage, "text/html");
-    });
-    server_.Get("/ad", [this](const httplib::Request& request, httplib::Response& response) {
-      Note(request.path);
-      response.set_content("<p>ad</p>", "text/html");
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-  }
-  ~PageServer() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-  }
-  std::set<std::string> Paths() {
-    std::lock_guard<std::mutex> guard(lock_);
-    return paths_;
-  }
-
- private:
-  void Note(const std::string& path) {
-    std::lock_guard<std::mutex> guard(lock_);
-    paths_.insert(path);
-  }
-
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
-  std::mutex lock_;
-  std::set<std::string> paths_;
-};
-
 class RealEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_.WriteFile("cef/chromium", std::string(LAUNCHER_ENGINE_BINARY) + "\n");
     ASSERT_TRUE(ui_.Start());
-    CefSettings settings;
-    tov_comp::CefManager* manager = tov_comp::CefManager::GetInstance();
-    ASSERT_TRUE(manager->Initialize(tbase::UTF8ToUTF16(dir_.path()) + L"/cef_temp\\", settings));
-    ASSERT_TRUE(manager->IsInitialized());
+    ASSERT_TRUE(test::StartRealRuntime(dir_));
+    ASSERT_TRUE(tov_comp::CefManager::GetInstance()->IsInitialized());
     handler_ = new tov_comp::BrowserHandler;
     ui_.RunSync([this] { handler_->SetHandlerDelegate(&delegate_); });
   }
@@ -94,7 +52,7 @@ class RealEngineTest : public ::testing::Test {
 
   TempDir dir_;
   ScopedWorkingDir working_{dir_.path()};
-  PageServer server_;
+  test::LocalPages server_{{{"/", kPage}, {"/ad", "<p>ad</p>"}}};
   RecordingDelegate delegate_;
   TestThread ui_{"ui", kThreadUI};
   CefRefPtr<tov_comp::BrowserHandler> handler_;

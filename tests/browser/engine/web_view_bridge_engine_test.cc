@@ -3,7 +3,6 @@
 // page.
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,24 +10,17 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "base/code_page_conversion.h"
 #include "base/thread_registry.h"
 #include "browser/cef_control.h"
 #include "browser/cef_js_bridge.h"
 #include "browser/cef_manager.h"
-#include "platform/win32/headless_windows.h"
 #include "platform/win32/window_api.h"
-#include "platform/win32/window_style_api.h"
-#include "platform/win32/window_update_api.h"
+#include "tests/browser/engine/engine_host_window.h"
+#include "tests/browser/engine/local_pages.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_thread.h"
-#include "ui/core/global_manager.h"
-#include "ui/framework/box.h"
-#include "ui/framework/layout.h"
-#include "ui/render/render_factory_gdiplus.h"
 
 namespace {
 
@@ -40,12 +32,6 @@ constexpr const char kPage[] = R"HTML(<!doctype html><html><body style="margin:0
 <script>TovCefWebInstance.call('ready', () => {});</script>
 </body></html>)HTML";
 constexpr RECT kControl = {10, 20, 110, 80};
-
-class HostWindow : public ui::Window {
- public:
-  HostWindow() { shadow_.SetAttached(false); }
-  std::wstring GetWindowClassName() const override { return L"WebViewBridgeEngineHost"; }
-};
 
 // Notes each page call that reaches the control, and answers "buttonClicked" through its bridge.
 class BridgedWebView : public tov_comp::CefControl {
@@ -95,39 +81,18 @@ class BridgedWebView : public tov_comp::CefControl {
 };
 
 TEST(WebViewBridgeEngineTest, AClickOnAPageButtonIsAnsweredThroughTheControlsBridge) {
-  httplib::Server server;
-  server.Get("/", [](const httplib::Request&, httplib::Response& response) {
-    response.set_content(kPage, "text/html");
-  });
-  int port = server.bind_to_any_port("127.0.0.1");
-  std::thread serving([&] { server.listen_after_bind(); });
-
+  test::LocalPages pages{{{"/", kPage}}};
   TempDir dir;
   ScopedWorkingDir working{dir.path()};
-  dir.WriteFile("cef/chromium", std::string(LAUNCHER_ENGINE_BINARY) + "\n");
   TestThread ui{"ui", kThreadUI};
   ASSERT_TRUE(ui.Start());
-  CefSettings settings;
-  tov_comp::CefManager* manager = tov_comp::CefManager::GetInstance();
-  ASSERT_TRUE(manager->Initialize(tbase::UTF8ToUTF16(dir.path()) + L"/cef_temp\\", settings));
+  ASSERT_TRUE(test::StartRealRuntime(dir));
 
-  std::unique_ptr<HostWindow> window;
+  std::unique_ptr<test::EngineHostWindow> window;
   BridgedWebView* view = nullptr;
   ui.RunSync([&] {
-    UseHeadlessWindows(true);
-    ui::GlobalManager::SetRenderFactory(std::make_unique<ui::RenderFactory_GdiPlus>());
-    window = std::make_unique<HostWindow>();
-    window->AttachWindow(
-        window->Create(nullptr, L"host", WS_POPUP | WS_VISIBLE, 0, false, RECT{0, 0, 200, 150}));
-    auto* root = new ui::Box(new ui::Layout);
-    window->AttachRoot(root);
     view = new BridgedWebView;
-    view->SetFixedWidth(kControl.right - kControl.left, false, false);
-    view->SetFixedHeight(kControl.bottom - kControl.top, false);
-    view->SetMargin({kControl.left, kControl.top, 0, 0}, false);
-    root->Add(view);
-    view->LoadURL("http://127.0.0.1:" + std::to_string(port) + "/");
-    UpdateWindow(window->GetHWND());
+    window = test::EngineHostWindow::Open(view, kControl, pages.Url("/"));
   });
   ASSERT_TRUE(view->WaitForLine("call ready {}")) << ::testing::PrintToString(view->Lines());
 
@@ -146,15 +111,8 @@ TEST(WebViewBridgeEngineTest, AClickOnAPageButtonIsAnsweredThroughTheControlsBri
   EXPECT_TRUE(view->WaitForLine("call answered {\"error\":false,\"result\":{\"thanks\":1}}"))
       << ::testing::PrintToString(view->Lines());
 
-  ui.RunSync([&] {
-    DestroyWindow(window->GetHWND());
-    window.reset();
-    ui::GlobalManager::SetRenderFactory(nullptr);
-    UseHeadlessWindows(false);
-  });
-  manager->Shutdown();
-  server.stop();
-  serving.join();
+  ui.RunSync([&] { test::EngineHostWindow::Close(window); });
+  tov_comp::CefManager::GetInstance()->Shutdown();
 }
 
 }  // namespace

@@ -2,16 +2,15 @@
 // it that asks for new windows gets only its web addresses opened by the desktop's opener.
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <sys/stat.h>
 
 #include <string>
-#include <thread>
 
 #include "base/code_page_conversion.h"
 #include "browser/cef_control.h"
 #include "browser/cef_manager.h"
 #include "platform/win32/shell_api.h"
+#include "tests/browser/engine/local_pages.h"
 #include "tests/support/file_wait.h"
 #include "tests/windows/main_form_fixture.h"
 
@@ -25,42 +24,16 @@ window.open('javascript:void(0)');
 window.open('/ad?from=script');
 </script></body></html>)HTML";
 
-class PageServer {
- public:
-  PageServer() {
-    server_.Get("/", [](const httplib::Request&, httplib::Response& response) {
-      response.set_content(kPage, "text/html");
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-  }
-  ~PageServer() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-  }
-
- private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
-};
-
 class MainFormEngineTest : public MainFormTest {
  protected:
   void SetUp() override {
     MainFormTest::SetUp();
-    dir_.WriteFile("cef/chromium", std::string(LAUNCHER_ENGINE_BINARY) + "\n");
     // Each opening appends its address in one write.
     dir_.WriteFile("opener.sh",
                    "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + dir_.Join("opened.txt") + "\"\n");
     chmod(dir_.Join("opener.sh").c_str(), 0755);
     SetWebOpenerForTesting(tbase::UTF8ToUTF16(dir_.Join("opener.sh")));
-    CefSettings settings;
-    ASSERT_TRUE(tov_comp::CefManager::GetInstance()->Initialize(
-        tbase::UTF8ToUTF16(dir_.path()) + L"/cef_temp\\", settings));
+    ASSERT_TRUE(StartRealRuntime(dir_));
   }
   void TearDown() override {
     MainFormTest::TearDown();
@@ -68,7 +41,7 @@ class MainFormEngineTest : public MainFormTest {
     SetWebOpenerForTesting(L"");
   }
 
-  PageServer server_;
+  LocalPages server_{{{"/", kPage}}};
 };
 
 TEST_F(MainFormEngineTest, APagesNewWindowsOpenOnlyTheirWebAddressesOnTheDesktop) {
