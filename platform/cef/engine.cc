@@ -130,15 +130,17 @@ void Engine::Shutdown(std::chrono::milliseconds limit) {
   creations_in_flight_ = 0;
 }
 
-void Engine::CreateBrowser(CefRefPtr<CefClient> client, const std::string& url) {
-  PostTask([this, client, url] {
+void Engine::CreateBrowser(CefRefPtr<CefClient> client,
+                           const std::string& url,
+                           std::shared_ptr<BrowserWindow> window) {
+  PostTask([this, client, url, window] {
     ++creations_in_flight_;
     Send("Target.createTarget", Params({{"url", "about:blank"}}), "",
-         [this, client, url](const DevToolsReply& reply) {
+         [this, client, url, window](const DevToolsReply& reply) {
            --creations_in_flight_;
            std::string target_id = Text(reply.result["targetId"]);
            if (reply.ok && !target_id.empty())
-             OnTargetCreated(target_id, Creation{client, url});
+             OnTargetCreated(target_id, Creation{client, url, window});
            CloseStrays();
          });
   });
@@ -227,6 +229,7 @@ void Engine::CloseStrays() {
 void Engine::Claim(const std::string& target_id, const std::string& session_id, Creation creation) {
   CefRefPtr<CefBrowser> browser =
       new CefBrowser(next_browser_id_++, target_id, session_id, creation.client);
+  browser->AttachWindow(creation.window);
   browsers_[session_id] = OpenBrowser{browser, std::make_shared<PageLoadState>()};
   auto waiting = std::make_shared<int>(0);
   auto answered = [this, waiting, browser, creation](const DevToolsReply&) {
@@ -250,7 +253,7 @@ void Engine::Claim(const std::string& target_id, const std::string& session_id, 
 void Engine::Ready(CefRefPtr<CefBrowser> browser, const Creation& creation) {
   if (!browsers_.count(browser->session_id()))
     return;
-  if (creation.client && creation.client->GetRenderHandler())
+  if (creation.window || (creation.client && creation.client->GetRenderHandler()))
     StartFrames(browser);
   CefRefPtr<CefLifeSpanHandler> life_span =
       creation.client ? creation.client->GetLifeSpanHandler() : nullptr;

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/cef/browser_window.h"
 #include "platform/cef/cef_app.h"
 #include "platform/cef/cef_browser.h"
 #include "platform/cef/devtools_connection.h"
@@ -48,7 +49,10 @@ class Engine {
            const std::string& session_id,
            DevToolsConnection::ReplyCallback on_reply = {});
 
-  void CreateBrowser(CefRefPtr<CefClient> client, const std::string& url);
+  // A windowed browser comes with its window.
+  void CreateBrowser(CefRefPtr<CefClient> client,
+                     const std::string& url,
+                     std::shared_ptr<BrowserWindow> window = nullptr);
   void CloseBrowser(const std::string& target_id);
   int refused_messages() const;
 
@@ -56,6 +60,7 @@ class Engine {
   struct Creation {
     CefRefPtr<CefClient> client;
     std::string url;
+    std::shared_ptr<BrowserWindow> window;
   };
   struct OpenBrowser {
     CefRefPtr<CefBrowser> browser;
