@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/thread_registry.h"
 #include "ui/render/render_context.h"
 
 namespace tov_comp {
@@ -149,10 +150,39 @@ void CefControl::OnPopupSize(Browser, const CefRect& rect) {
     popup_rect_ = rect;
 }
 
-// The engine opens no developer-tools front end for a page, so there is nothing to show in the
-// view; the request is answered as taken.
-bool CefControl::AttachDevTools(ui::Control*) {
+// The developer tools arrive as a new browser of the view's handler, which the view then paints.
+bool CefControl::AttachDevTools(ui::Control* view) {
+  auto* tools_view = dynamic_cast<CefControl*>(view);
+  if (IsAttachedDevTools() || !tools_view)
+    return true;
+  Browser browser = CurrentBrowser();
+  Browser tools_browser = tools_view->CurrentBrowser();
+  if (browser && tools_browser) {
+    CefWindowInfo info;
+    info.windowless_rendering_enabled = 1;
+    info.transparent_painting_enabled = transparent_;
+    info.parent_window = GetWindow() ? GetWindow()->GetHWND() : nullptr;
+    browser->GetHost()->ShowDevTools(info, tools_browser->GetHost()->GetClient(),
+                                     CefBrowserSettings(), CefPoint());
+    SetDevToolsAttached(true);
+    return true;
+  }
+  if (tools_view->browser_handler_)
+    RetryDevToolsAfterCreated(tools_view);
   return true;
+}
+
+void CefControl::RetryDevToolsAfterCreated(CefControl* tools_view) {
+  std::weak_ptr<tbase::WeakFlag> own_flag = GetWeakFlag();
+  std::weak_ptr<tbase::WeakFlag> view_flag = tools_view->GetWeakFlag();
+  tools_view->browser_handler_->AddAfterCreateTask([this, tools_view, own_flag, view_flag] {
+    if (own_flag.expired() || view_flag.expired())
+      return;
+    ThreadRegistry::PostTask(kThreadUI, ToWeakCallback([this, tools_view, view_flag] {
+                               if (!view_flag.expired())
+                                 AttachDevTools(tools_view);
+                             }));
+  });
 }
 
 CefControlBase::Browser CefControl::CurrentBrowser() const {

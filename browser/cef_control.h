@@ -49,6 +49,8 @@ class CefControl : public CefControlBase, public ui::IUIMessageFilter {
 
  private:
   Browser CurrentBrowser() const;
+  // Asks again once the view's next browser exists, unless either control is gone by then.
+  void RetryDevToolsAfterCreated(CefControl* tools_view);
   void CopyFrame(MemoryDC& bitmap, const std::string& buffer, int width, int height);
   void SendFocus(bool focused);
   void SendVisible(bool visible);

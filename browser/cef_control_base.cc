@@ -39,7 +39,7 @@ HWND CefControlBase::GetBrowserWindowHandle() {
 void CefControlBase::DetachDevTools() {
   if (!devtool_attached_ || !browser_handler_ || !browser_handler_->GetBrowser())
     return;
-  // The engine opens no developer tools of its own, so there is nothing to close there.
+  browser_handler_->GetBrowser()->GetHost()->CloseDevTools();
   SetDevToolsAttached(false);
 }
 

@@ -41,8 +41,14 @@ void MainForm::InitWebView() {
   web_view->SetFadeVisible(false);
   if (!LauncherData::GetInstance().activity_url.empty()) {
     web_view_debug = dynamic_cast<tov_comp::CefControlBase*>(FindControlByName(L"webview_debug"));
-    if (web_view_debug)
+    if (web_view_debug) {
+      // The skin keeps the developer tools' view hidden until they are attached to it.
+      web_view->AttachDevToolVisibleChange(ToWeakCallback([this](bool visible) {
+        if (web_view_debug)
+          web_view_debug->SetFadeVisible(visible);
+      }));
       web_view->AttachDevTools(web_view_debug);
+    }
   }
   LoadWebViewUrl();
 }

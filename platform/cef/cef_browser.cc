@@ -103,6 +103,17 @@ void CefBrowserHost::WasResized() {
   Engine::Get().Send("Emulation.setDeviceMetricsOverride", params, browser_->session_id());
 }
 
+void CefBrowserHost::ShowDevTools(const CefWindowInfo&,
+                                  CefRefPtr<CefClient> client,
+                                  const CefBrowserSettings&,
+                                  const CefPoint&) {
+  Engine::Get().ShowDevTools(browser_->target_id(), client);
+}
+
+void CefBrowserHost::CloseDevTools() {
+  Engine::Get().CloseDevTools(browser_->target_id());
+}
+
 void CefBrowserHost::Invalidate(cef_paint_element_type_t) {}
 
 void CefBrowserHost::SendFocusEvent(bool set_focus) {

@@ -72,6 +72,13 @@ class CefBrowserHost : public virtual CefBase {
   void SendMouseMoveEvent(const CefMouseEvent& event, bool mouse_leave);
   void SendMouseWheelEvent(const CefMouseEvent& event, int delta_x, int delta_y);
   void SendKeyEvent(const CefKeyEvent& event);
+  // The engine's own developer tools for this page arrive as a new browser of client; a page
+  // shows one set at a time.
+  void ShowDevTools(const CefWindowInfo& window_info,
+                    CefRefPtr<CefClient> client,
+                    const CefBrowserSettings& settings,
+                    const CefPoint& inspect_element_at);
+  void CloseDevTools();
   // The engine keeps no capture of its own to lose.
   void SendCaptureLostEvent() {}
   // A windowed browser's window; null for an off-screen page, which has none.

@@ -90,6 +90,11 @@ struct CefRect {
 };
 using RectList = std::vector<CefRect>;
 
+struct CefPoint {
+  int x = 0;
+  int y = 0;
+};
+
 struct CefPopupFeatures {
   int x = 0;
   int xSet = 0;

@@ -22,6 +22,13 @@ std::string Text(const Json::Value& value) {
   return value.isString() ? value.asString() : std::string();
 }
 
+// The engine's developer tools front end is a page of its own, which the engine first lists as
+// another kind of target.
+bool IsWatchedTarget(const Json::Value& info) {
+  std::string type = Text(info["type"]);
+  return type == "page" || (type == "other" && Text(info["url"]).starts_with("devtools://"));
+}
+
 }  // namespace
 
 Engine& Engine::Get() {
@@ -127,6 +134,7 @@ void Engine::Shutdown(std::chrono::milliseconds limit) {
   creations_.clear();
   awaiting_attach_.clear();
   unclaimed_.clear();
+  devtools_.clear();
   creations_in_flight_ = 0;
 }
 
@@ -148,6 +156,64 @@ void Engine::CreateBrowser(CefRefPtr<CefClient> client,
 
 void Engine::CloseBrowser(const std::string& target_id) {
   Send("Target.closeTarget", Params({{"targetId", target_id}}), "");
+}
+
+void Engine::ShowDevTools(const std::string& inspected_target_id, CefRefPtr<CefClient> client) {
+  PostTask([this, inspected_target_id, client] {
+    if (devtools_.count(inspected_target_id))
+      return;
+    devtools_[inspected_target_id] = "";
+    ++creations_in_flight_;
+    Send("Target.openDevTools", Params({{"targetId", inspected_target_id}}), "",
+         [this, inspected_target_id, client](const DevToolsReply& reply) {
+           --creations_in_flight_;
+           std::string target_id = Text(reply.result["targetId"]);
+           if (reply.ok && !target_id.empty())
+             OnDevToolsOpened(inspected_target_id, target_id, client);
+           else
+             devtools_.erase(inspected_target_id);
+           CloseStrays();
+         });
+  });
+}
+
+void Engine::OnDevToolsOpened(const std::string& inspected_target_id,
+                              const std::string& target_id,
+                              CefRefPtr<CefClient> client) {
+  auto asked = devtools_.find(inspected_target_id);
+  if (asked != devtools_.end() && asked->second == target_id)
+    return;
+  // Closed again, or its page gone, while the engine opened them.
+  if (asked == devtools_.end() || !asked->second.empty()) {
+    CloseBrowser(target_id);
+    return;
+  }
+  asked->second = target_id;
+  OnTargetCreated(target_id, Creation{client, ""});
+}
+
+void Engine::CloseDevTools(const std::string& inspected_target_id) {
+  PostTask([this, inspected_target_id] {
+    auto open = devtools_.find(inspected_target_id);
+    if (open == devtools_.end())
+      return;
+    std::string target_id = open->second;
+    devtools_.erase(open);
+    if (!target_id.empty())
+      CloseBrowser(target_id);
+  });
+}
+
+// A page's developer tools close with it; developer tools closed by the engine can be opened
+// again.
+void Engine::ForgetDevTools(const std::string& target_id) {
+  auto inspected = devtools_.find(target_id);
+  if (inspected != devtools_.end()) {
+    if (!inspected->second.empty())
+      CloseBrowser(inspected->second);
+    devtools_.erase(inspected);
+  }
+  std::erase_if(devtools_, [&](const auto& entry) { return entry.second == target_id; });
 }
 
 void Engine::OnTargetCreated(const std::string& target_id, Creation creation) {
@@ -187,7 +253,7 @@ void Engine::OnAttached(const Json::Value& params) {
   std::string target_id = Text(info["targetId"]);
   if (session_id.empty() || target_id.empty())
     return;
-  if (Text(info["type"]) != "page") {
+  if (!IsWatchedTarget(info)) {
     // Workers and the engine's own views run on, unwatched.
     Send("Runtime.runIfWaitingForDebugger", Json::Value(Json::objectValue), session_id);
     Send("Target.detachFromTarget", Params({{"sessionId", session_id}}), "");
@@ -272,6 +338,7 @@ void Engine::OnDetached(const std::string& session_id) {
     return;
   CefRefPtr<CefBrowser> browser = open->second.browser;
   browsers_.erase(open);
+  ForgetDevTools(browser->target_id());
   CefRefPtr<CefClient> client = browser->client();
   CefRefPtr<CefLifeSpanHandler> life_span = client ? client->GetLifeSpanHandler() : nullptr;
   if (life_span)

@@ -54,6 +54,10 @@ class Engine {
                      const std::string& url,
                      std::shared_ptr<BrowserWindow> window = nullptr);
   void CloseBrowser(const std::string& target_id);
+  // The engine's developer tools for a page open in a target of their own, which the engine
+  // connects to the page; it becomes a browser of client.
+  void ShowDevTools(const std::string& inspected_target_id, CefRefPtr<CefClient> client);
+  void CloseDevTools(const std::string& inspected_target_id);
   int refused_messages() const;
 
  private:
@@ -77,6 +81,10 @@ class Engine {
   void OnTargetCreated(const std::string& target_id, Creation creation);
   void Claim(const std::string& target_id, const std::string& session_id, Creation creation);
   void Ready(CefRefPtr<CefBrowser> browser, const Creation& creation);
+  void OnDevToolsOpened(const std::string& inspected_target_id,
+                        const std::string& target_id,
+                        CefRefPtr<CefClient> client);
+  void ForgetDevTools(const std::string& target_id);
   void Refuse(const std::string& target_id);
   void CloseStrays();
   void CloseEveryBrowser();
@@ -94,6 +102,8 @@ class Engine {
   std::map<std::string, Creation> awaiting_attach_;
   std::map<std::string, std::string> unclaimed_;
   std::map<std::string, OpenBrowser> browsers_;
+  // Inspected page's target -> its developer tools' target (empty while it opens).
+  std::map<std::string, std::string> devtools_;
 };
 
 }  // namespace cef_engine

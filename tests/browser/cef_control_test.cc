@@ -219,6 +219,60 @@ TEST_F(CefControlTest, AHiddenViewStopsItsFramesAndAShownOneStartsThem) {
   peer_.WaitFor("Page.stopScreencast", FakeDevToolsPeer::SessionOf(1));
 }
 
+TEST_F(CefControlTest, DeveloperToolsShowInTheirViewOnceBothPagesExistAndCloseAgain) {
+  tov_comp::CefControl* tools = nullptr;
+  std::vector<bool> changes;
+  ui::Control plain;
+  ui_.RunSync([&] {
+    control_->AttachDevToolVisibleChange([&](bool visible) { changes.push_back(visible); });
+    EXPECT_TRUE(control_->AttachDevTools(&plain));
+    tools = new tov_comp::CefControl;
+    tools->SetFixedWidth(50, false, false);
+    tools->SetFixedHeight(40, false);
+    static_cast<ui::Box*>(window_->GetRoot())->Add(tools);
+    PaintNow();
+    // Asked before the view's own page exists: served once it does.
+    EXPECT_TRUE(control_->AttachDevTools(tools));
+    EXPECT_FALSE(control_->IsAttachedDevTools());
+  });
+  EXPECT_EQ(peer_.WaitFor("Target.openDevTools").params["targetId"].asString(),
+            FakeDevToolsPeer::TargetOf(1));
+  // The front end is the view's current page: it gets the view's size and paints in it.
+  std::string front_end = FakeDevToolsPeer::SessionOf(3);
+  EXPECT_EQ(peer_.WaitFor("Emulation.setDeviceMetricsOverride", front_end).params["width"], 50);
+  peer_.WaitFor("Page.startScreencast", front_end);
+  peer_.WaitFor("Page.stopScreencast", FakeDevToolsPeer::SessionOf(2));
+  Settle();
+  ui_.RunSync([&] {
+    EXPECT_TRUE(control_->IsAttachedDevTools());
+    EXPECT_TRUE(control_->AttachDevTools(tools));
+    control_->DetachDevTools();
+    EXPECT_FALSE(control_->IsAttachedDevTools());
+  });
+  EXPECT_EQ(peer_.WaitFor("Target.closeTarget").params["targetId"].asString(),
+            FakeDevToolsPeer::TargetOf(3));
+  EXPECT_THAT(changes, ElementsAre(true, false));
+  size_t opened = 0;
+  for (const PeerRequest& request : peer_.Requests())
+    opened += request.method == "Target.openDevTools";
+  EXPECT_EQ(opened, 1u);
+}
+
+TEST_F(CefControlTest, DeveloperToolsAskedForAreNotShownOnceTheControlIsGone) {
+  ui_.RunSync([&] {
+    auto* tools = new tov_comp::CefControl;
+    static_cast<ui::Box*>(window_->GetRoot())->Add(tools);
+    auto* inspected = new tov_comp::CefControl;
+    static_cast<ui::Box*>(window_->GetRoot())->Add(inspected);
+    inspected->AttachDevTools(tools);
+    static_cast<ui::Box*>(window_->GetRoot())->Remove(inspected);
+  });
+  peer_.WaitFor("Page.startScreencast", FakeDevToolsPeer::SessionOf(2));
+  Settle();
+  for (const PeerRequest& request : peer_.Requests())
+    EXPECT_NE(request.method, "Target.openDevTools");
+}
+
 struct MouseCase {
   UINT message;
   WPARAM wparam;

@@ -78,6 +78,7 @@ class FakeWebView : public tov_comp::CefControlBase {
  public:
   bool AttachDevTools(ui::Control* view) override {
     dev_tools_view = view;
+    SetDevToolsAttached(true);
     return true;
   }
   void LoadURL(const CefString& url) override { loaded.push_back(url.ToString()); }

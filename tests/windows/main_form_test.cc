@@ -285,6 +285,7 @@ TEST_F(MainFormTest, AConfiguredAddressLoadsWithTheDeveloperTools) {
   ui_.RunSync([&] {
     EXPECT_EQ(view->loaded, std::vector<std::string>{"https://news.example.com/launcher"});
     EXPECT_EQ(view->dev_tools_view, debug);
+    EXPECT_TRUE(debug->IsVisible());
   });
 }
 

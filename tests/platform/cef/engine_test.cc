@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 #include <string>
 #include <vector>
@@ -284,6 +285,61 @@ TEST_F(EngineTest, ThePagesOwnTitleIsReadOnceItsDocumentIsThere) {
   peer_.WaitFor("Runtime.evaluate", FakeDevToolsPeer::SessionOf(1));
   Settle();
   EXPECT_THAT(client_->Lines(), ElementsAre("title Weekly news"));
+}
+
+TEST_F(EngineTest, DeveloperToolsOpenOnceAsABrowserOfTheirClientAndCloseWithThePage) {
+  CreateBrowser();
+  CefRefPtr<CefBrowser> page = client_->last_browser;
+  CefRefPtr<RecordingClient> tools_client = new RecordingClient;
+  page->GetHost()->ShowDevTools(CefWindowInfo(), tools_client, CefBrowserSettings(), CefPoint());
+  page->GetHost()->ShowDevTools(CefWindowInfo(), tools_client, CefBrowserSettings(), CefPoint());
+  EXPECT_EQ(peer_.WaitFor("Target.openDevTools").params["targetId"].asString(),
+            FakeDevToolsPeer::TargetOf(1));
+  // The front end is set up and run as a page is, but loads nothing of the launcher's.
+  std::string tools = FakeDevToolsPeer::SessionOf(2);
+  peer_.WaitFor("Runtime.runIfWaitingForDebugger", tools);
+  Settle();
+  std::string tools_id = std::to_string(page->GetIdentifier() + 1);
+  EXPECT_EQ(tools_client->Lines(), std::vector<std::string>{"created " + tools_id});
+  std::vector<std::string> opened;
+  for (const PeerRequest& request : peer_.Requests())
+    opened.push_back(request.method);
+  EXPECT_EQ(std::count(opened.begin(), opened.end(), "Target.openDevTools"), 1);
+  EXPECT_THAT(peer_.MethodsOf(tools), ::testing::Not(::testing::Contains("Page.navigate")));
+
+  page->GetHost()->CloseDevTools();
+  EXPECT_EQ(peer_.WaitFor("Target.closeTarget").params["targetId"].asString(),
+            FakeDevToolsPeer::TargetOf(2));
+  peer_.SendEvent("Target.detachedFromTarget", Object({{"sessionId", tools}}));
+  Settle();
+  EXPECT_THAT(tools_client->Lines(), ElementsAre("created " + tools_id, "closing " + tools_id));
+
+  // Opened again, they close when their page does.
+  page->GetHost()->ShowDevTools(CefWindowInfo(), tools_client, CefBrowserSettings(), CefPoint());
+  peer_.WaitFor("Runtime.runIfWaitingForDebugger", FakeDevToolsPeer::SessionOf(3));
+  peer_.SendEvent("Target.detachedFromTarget",
+                  Object({{"sessionId", FakeDevToolsPeer::SessionOf(1)}}));
+  EXPECT_EQ(peer_.WaitFor("Target.closeTarget").params["targetId"].asString(),
+            FakeDevToolsPeer::TargetOf(3));
+}
+
+TEST_F(EngineTest, DeveloperToolsClosedWhileOpeningAreClosedOnArrival) {
+  CreateBrowser();
+  peer_.Hold("Target.openDevTools");
+  CefRefPtr<CefBrowserHost> host = client_->last_browser->GetHost();
+  CefRefPtr<RecordingClient> tools_client = new RecordingClient;
+  host->ShowDevTools(CefWindowInfo(), tools_client, CefBrowserSettings(), CefPoint());
+  PeerRequest open = peer_.WaitFor("Target.openDevTools");
+  host->CloseDevTools();
+  Flush();
+  peer_.AttachDevToolsPage("D1", "DS1");
+  Json::Value result(Json::objectValue);
+  result["targetId"] = "D1";
+  peer_.Reply(open.id, result);
+  EXPECT_EQ(peer_.WaitFor("Target.closeTarget").params["targetId"].asString(), "D1");
+  Settle();
+  EXPECT_TRUE(tools_client->Lines().empty());
+  EXPECT_TRUE(peer_.MethodsOf("DS1").empty());
 }
 
 TEST_F(EngineTest, ShutdownClosesTheBrowsersThenTheEngine) {

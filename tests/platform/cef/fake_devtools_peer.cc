@@ -104,6 +104,17 @@ void FakeDevToolsPeer::AttachForeignPage(const std::string& target_id,
   SendEvent("Target.attachedToTarget", params);
 }
 
+void FakeDevToolsPeer::AttachDevToolsPage(const std::string& target_id,
+                                          const std::string& session_id) {
+  Json::Value params(Json::objectValue);
+  params["sessionId"] = session_id;
+  params["waitingForDebugger"] = true;
+  params["targetInfo"]["targetId"] = target_id;
+  params["targetInfo"]["type"] = "other";
+  params["targetInfo"]["url"] = "devtools://devtools/bundled/devtools_app.html";
+  SendEvent("Target.attachedToTarget", params);
+}
+
 void FakeDevToolsPeer::Answer(const PeerRequest& request) {
   Json::Value result(Json::objectValue);
   {
@@ -121,6 +132,15 @@ void FakeDevToolsPeer::Answer(const PeerRequest& request) {
       n = ++pages_;
     }
     AttachForeignPage(TargetOf(n), SessionOf(n), "");
+    result["targetId"] = TargetOf(n);
+  }
+  if (request.method == "Target.openDevTools") {
+    int n;
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      n = ++pages_;
+    }
+    AttachDevToolsPage(TargetOf(n), SessionOf(n));
     result["targetId"] = TargetOf(n);
   }
   Reply(request.id, result);

@@ -3,7 +3,8 @@
 // A scripted DevTools peer on a socket pair, standing in for the engine. It records every request
 // the launcher writes and answers each with an empty result, unless a test set another answer
 // for that method or asked to hold it. createTarget is answered as the engine does: the new page
-// is attached (paused) before the answer names it.
+// is attached (paused) before the answer names it, and so are the developer tools openDevTools
+// opens.
 
 #include <json/value.h>
 
@@ -58,6 +59,8 @@ class FakeDevToolsPeer {
   void AttachForeignPage(const std::string& target_id,
                          const std::string& session_id,
                          const std::string& opener_id);
+  // Attaches developer tools as the engine lists them at first.
+  void AttachDevToolsPage(const std::string& target_id, const std::string& session_id);
 
  private:
   void ReadLoop();
