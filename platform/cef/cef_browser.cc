@@ -103,11 +103,19 @@ void CefBrowserHost::WasResized() {
   Engine::Get().Send("Emulation.setDeviceMetricsOverride", params, browser_->session_id());
 }
 
-void CefBrowserHost::ShowDevTools(const CefWindowInfo&,
+// Developer tools asked for in a window of their own (not windowless, no parent) get a top-level
+// window of the info's name, style and size, made here on the asking thread.
+void CefBrowserHost::ShowDevTools(const CefWindowInfo& window_info,
                                   CefRefPtr<CefClient> client,
                                   const CefBrowserSettings&,
                                   const CefPoint&) {
-  Engine::Get().ShowDevTools(browser_->target_id(), client);
+  std::shared_ptr<cef_engine::BrowserWindow> window;
+  if (!window_info.windowless_rendering_enabled && !window_info.parent_window) {
+    window = cef_engine::BrowserWindow::Create(window_info);
+    if (!window)
+      return;
+  }
+  Engine::Get().ShowDevTools(browser_->target_id(), client, window);
 }
 
 void CefBrowserHost::CloseDevTools() {

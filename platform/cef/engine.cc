@@ -158,38 +158,54 @@ void Engine::CloseBrowser(const std::string& target_id) {
   Send("Target.closeTarget", Params({{"targetId", target_id}}), "");
 }
 
-void Engine::ShowDevTools(const std::string& inspected_target_id, CefRefPtr<CefClient> client) {
-  PostTask([this, inspected_target_id, client] {
-    if (devtools_.count(inspected_target_id))
+void Engine::ShowDevTools(const std::string& inspected_target_id,
+                          CefRefPtr<CefClient> client,
+                          std::shared_ptr<BrowserWindow> window) {
+  auto unused = [window] {
+    if (window)
+      window->Close();
+  };
+  bool posted = PostTask([this, inspected_target_id, client, window, unused] {
+    if (devtools_.count(inspected_target_id)) {
+      unused();
       return;
+    }
     devtools_[inspected_target_id] = "";
     ++creations_in_flight_;
     Send("Target.openDevTools", Params({{"targetId", inspected_target_id}}), "",
-         [this, inspected_target_id, client](const DevToolsReply& reply) {
+         [this, inspected_target_id, client, window, unused](const DevToolsReply& reply) {
            --creations_in_flight_;
            std::string target_id = Text(reply.result["targetId"]);
-           if (reply.ok && !target_id.empty())
-             OnDevToolsOpened(inspected_target_id, target_id, client);
-           else
+           if (reply.ok && !target_id.empty()) {
+             OnDevToolsOpened(inspected_target_id, target_id, client, window);
+           } else {
              devtools_.erase(inspected_target_id);
+             unused();
+           }
            CloseStrays();
          });
   });
+  if (!posted)
+    unused();
 }
 
 void Engine::OnDevToolsOpened(const std::string& inspected_target_id,
                               const std::string& target_id,
-                              CefRefPtr<CefClient> client) {
+                              CefRefPtr<CefClient> client,
+                              std::shared_ptr<BrowserWindow> window) {
   auto asked = devtools_.find(inspected_target_id);
-  if (asked != devtools_.end() && asked->second == target_id)
-    return;
+  bool already_shown = asked != devtools_.end() && asked->second == target_id;
   // Closed again, or its page gone, while the engine opened them.
-  if (asked == devtools_.end() || !asked->second.empty()) {
-    CloseBrowser(target_id);
+  bool withdrawn = asked == devtools_.end() || !asked->second.empty();
+  if (already_shown || withdrawn) {
+    if (window)
+      window->Close();
+    if (!already_shown)
+      CloseBrowser(target_id);
     return;
   }
   asked->second = target_id;
-  OnTargetCreated(target_id, Creation{client, ""});
+  OnTargetCreated(target_id, Creation{client, "", window});
 }
 
 void Engine::CloseDevTools(const std::string& inspected_target_id) {

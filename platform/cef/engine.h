@@ -55,8 +55,11 @@ class Engine {
                      std::shared_ptr<BrowserWindow> window = nullptr);
   void CloseBrowser(const std::string& target_id);
   // The engine's developer tools for a page open in a target of their own, which the engine
-  // connects to the page; it becomes a browser of client.
-  void ShowDevTools(const std::string& inspected_target_id, CefRefPtr<CefClient> client);
+  // connects to the page; it becomes a browser of client, shown in window when there is one
+  // (which closes when they do not open).
+  void ShowDevTools(const std::string& inspected_target_id,
+                    CefRefPtr<CefClient> client,
+                    std::shared_ptr<BrowserWindow> window = nullptr);
   void CloseDevTools(const std::string& inspected_target_id);
   int refused_messages() const;
 
@@ -83,7 +86,8 @@ class Engine {
   void Ready(CefRefPtr<CefBrowser> browser, const Creation& creation);
   void OnDevToolsOpened(const std::string& inspected_target_id,
                         const std::string& target_id,
-                        CefRefPtr<CefClient> client);
+                        CefRefPtr<CefClient> client,
+                        std::shared_ptr<BrowserWindow> window);
   void ForgetDevTools(const std::string& target_id);
   void Refuse(const std::string& target_id);
   void CloseStrays();
