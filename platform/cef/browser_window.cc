@@ -32,11 +32,27 @@ bool RegisterWindowClass(WNDPROC procedure) {
   return registered;
 }
 
-// The window's own reference to its object, released with the window.
-using Holder = std::shared_ptr<BrowserWindow>;
+// Each window's object, from its WM_NCCREATE to its WM_NCDESTROY.
+std::mutex windows_lock;
+std::map<HWND, std::shared_ptr<BrowserWindow>>& Windows() {
+  static auto* windows = new std::map<HWND, std::shared_ptr<BrowserWindow>>();
+  return *windows;
+}
 
-Holder* HolderOf(HWND window) {
-  return reinterpret_cast<Holder*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+std::shared_ptr<BrowserWindow> ObjectOf(HWND window) {
+  std::lock_guard<std::mutex> guard(windows_lock);
+  auto found = Windows().find(window);
+  return found == Windows().end() ? nullptr : found->second;
+}
+
+void Enter(HWND window, std::shared_ptr<BrowserWindow> object) {
+  std::lock_guard<std::mutex> guard(windows_lock);
+  Windows()[window] = std::move(object);
+}
+
+void Forget(HWND window) {
+  std::lock_guard<std::mutex> guard(windows_lock);
+  Windows().erase(window);
 }
 
 void BlitFrame(HDC dc, const std::vector<uint8_t>& frame, int width, int height) {
@@ -67,35 +83,25 @@ std::shared_ptr<BrowserWindow> BrowserWindow::Create(const CefWindowInfo& info) 
   if (!RegisterWindowClass(&BrowserWindow::Procedure))
     return nullptr;
   auto self = std::make_shared<BrowserWindow>();
-  auto* holder = new Holder(self);
   DWORD style = info.parent_window ? info.style | WS_CHILD : info.style & ~WS_CHILD;
   HWND window =
       CreateWindowExW(0, kClassName, info.window_name.ToWString().c_str(), style, info.x, info.y,
-                      info.width, info.height, info.parent_window, nullptr, nullptr, holder);
-  // A window refused before WM_NCCREATE never took the holder.
-  if (!window) {
-    if (!self->window_)
-      delete holder;
-    return nullptr;
-  }
-  return self;
+                      info.width, info.height, info.parent_window, nullptr, nullptr, self.get());
+  return window ? self : nullptr;
 }
 
 LRESULT BrowserWindow::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
-    auto* holder = static_cast<Holder*>(create->lpCreateParams);
-    (*holder)->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(holder));
+    auto* made = static_cast<BrowserWindow*>(create->lpCreateParams);
+    made->window_ = window;
+    Enter(window, made->shared_from_this());
   }
-  Holder* holder = HolderOf(window);
-  if (!holder)
+  std::shared_ptr<BrowserWindow> self = ObjectOf(window);
+  if (!self)
     return DefWindowProcW(window, message, wparam, lparam);
-  Holder self = *holder;
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    delete holder;
-  }
+  if (message == WM_NCDESTROY)
+    Forget(window);
   return self->Handle(message, wparam, lparam);
 }
 

@@ -6,6 +6,7 @@
 // is painted on WM_PAINT, and the window's mouse, wheel and key messages go to the page. The
 // window procedure runs on the owner thread; frames and the page's end come from the runtime's.
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -17,7 +18,7 @@ class CefBrowser;
 
 namespace cef_engine {
 
-class BrowserWindow {
+class BrowserWindow : public std::enable_shared_from_this<BrowserWindow> {
  public:
   // Null when the window cannot be made (a parent that is no window of the calling thread).
   static std::shared_ptr<BrowserWindow> Create(const CefWindowInfo& info);
