@@ -47,7 +47,7 @@ uint32_t KeyModifiers() {
 }
 
 uint32_t MouseModifiers(WPARAM keys) {
-  uint32_t flags = Held(VK_MENU) ? EVENTFLAG_ALT_DOWN : 0;
+  uint32_t flags = Held(VK_MENU) ? uint32_t{EVENTFLAG_ALT_DOWN} : 0u;
   if (keys & MK_SHIFT)
     flags |= EVENTFLAG_SHIFT_DOWN;
   if (keys & MK_CONTROL)
