@@ -1,6 +1,7 @@
 #include "platform/cef/browser_window.h"
 
 #include <cstring>
+#include <map>
 
 #include "platform/cef/browser_window_input.h"
 #include "platform/cef/cef_browser.h"

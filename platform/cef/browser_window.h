@@ -6,7 +6,6 @@
 // is painted on WM_PAINT, and the window's mouse, wheel and key messages go to the page. The
 // window procedure runs on the owner thread; frames and the page's end come from the runtime's.
 
-#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
