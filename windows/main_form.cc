@@ -2,6 +2,7 @@
 
 #include "browser/cef_control.h"
 #include "browser/cef_manager.h"
+#include "browser/cef_native_control.h"
 #include "launcher/data/launcher_data.h"
 #include "platform/win32/icon_api.h"
 #include "platform/win32/monitor_api.h"
@@ -74,6 +75,8 @@ ui::Control* MainForm::CreateControl(const std::wstring& class_name) {
   // Without a running engine a web view would never get a page, so the stand-in keeps its place.
   if (!tov_comp::CefManager::GetInstance()->IsInitialized())
     return new MainComponents::CefDummyControl;
+  if (!tov_comp::CefManager::GetInstance()->IsOffScreenRendering())
+    return new tov_comp::CefNativeControl;
   auto* web_view = new tov_comp::CefControl;
   web_view->SetTransparentPainting(true);
   web_view->SetAlpha(254);

@@ -3,6 +3,7 @@
 #include <json/value.h>
 
 #include "platform/cef/bridge_script.h"
+#include "platform/cef/browser_window.h"
 #include "platform/cef/engine.h"
 #include "platform/cef/input_events.h"
 #include "platform/cef/page_frames.h"
@@ -37,15 +38,28 @@ CefRefPtr<CefBrowser> CefFrame::GetBrowser() const {
   return browser_;
 }
 
-bool CefBrowserHost::CreateBrowser(const CefWindowInfo&,
+// A browser that is not windowless and has a parent is windowed: its window is made here, on
+// the asking thread, inside the parent.
+bool CefBrowserHost::CreateBrowser(const CefWindowInfo& window_info,
                                    CefRefPtr<CefClient> client,
                                    const CefString& url,
                                    const CefBrowserSettings&,
                                    void*) {
   if (!Engine::Get().running())
     return false;
-  Engine::Get().CreateBrowser(client, url.ToString());
+  std::shared_ptr<cef_engine::BrowserWindow> window;
+  if (!window_info.windowless_rendering_enabled && window_info.parent_window) {
+    window = cef_engine::BrowserWindow::Create(window_info);
+    if (!window)
+      return false;
+  }
+  Engine::Get().CreateBrowser(client, url.ToString(), window);
   return true;
+}
+
+HWND CefBrowserHost::GetWindowHandle() const {
+  std::shared_ptr<cef_engine::BrowserWindow> window = browser_->window();
+  return window ? window->handle() : nullptr;
 }
 
 CefRefPtr<CefBrowser> CefBrowserHost::GetBrowser() const {
@@ -68,12 +82,18 @@ void CefBrowserHost::WasHidden(bool hidden) {
     cef_engine::StartFrames(browser_);
 }
 
-// The view's size comes from the render handler, as the engine asks for it.
+// The view's size is its window's, or the render handler's off screen.
 void CefBrowserHost::WasResized() {
   CefRefPtr<CefClient> client = browser_->client();
   CefRefPtr<CefRenderHandler> render = client ? client->GetRenderHandler() : nullptr;
   CefRect view;
-  if (!render || !render->GetViewRect(browser_, view) || view.width <= 0 || view.height <= 0)
+  if (std::shared_ptr<cef_engine::BrowserWindow> window = browser_->window()) {
+    SIZE size = window->ClientSize();
+    view = CefRect(0, 0, size.cx, size.cy);
+  } else if (!render || !render->GetViewRect(browser_, view)) {
+    return;
+  }
+  if (view.width <= 0 || view.height <= 0)
     return;
   Json::Value params(Json::objectValue);
   params["width"] = view.width;
@@ -83,11 +103,19 @@ void CefBrowserHost::WasResized() {
   Engine::Get().Send("Emulation.setDeviceMetricsOverride", params, browser_->session_id());
 }
 
-void CefBrowserHost::ShowDevTools(const CefWindowInfo&,
+// Developer tools asked for in a window of their own (not windowless, no parent) get a top-level
+// window of the info's name, style and size, made here on the asking thread.
+void CefBrowserHost::ShowDevTools(const CefWindowInfo& window_info,
                                   CefRefPtr<CefClient> client,
                                   const CefBrowserSettings&,
                                   const CefPoint&) {
-  Engine::Get().ShowDevTools(browser_->target_id(), client);
+  std::shared_ptr<cef_engine::BrowserWindow> window;
+  if (!window_info.windowless_rendering_enabled && !window_info.parent_window) {
+    window = cef_engine::BrowserWindow::Create(window_info);
+    if (!window)
+      return;
+  }
+  Engine::Get().ShowDevTools(browser_->target_id(), client, window);
 }
 
 void CefBrowserHost::CloseDevTools() {
@@ -143,11 +171,30 @@ CefRefPtr<CefClient> CefBrowser::client() const {
 
 void CefBrowser::DetachClient() {
   CefRefPtr<CefClient> client;
+  std::shared_ptr<cef_engine::BrowserWindow> window;
   {
     std::lock_guard<std::mutex> guard(lock_);
     client = std::move(client_);
     client_ = nullptr;
+    window = window_;
   }
+  // The page's window goes with it.
+  if (window)
+    window->Close();
+}
+
+void CefBrowser::AttachWindow(std::shared_ptr<cef_engine::BrowserWindow> window) {
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    window_ = window;
+  }
+  if (window)
+    window->Attach(this);
+}
+
+std::shared_ptr<cef_engine::BrowserWindow> CefBrowser::window() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return window_;
 }
 
 CefRefPtr<CefFrame> CefBrowser::GetMainFrame() {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -18,6 +19,9 @@
 
 class CefBrowser;
 class CefBrowserHost;
+namespace cef_engine {
+class BrowserWindow;
+}
 
 class CefFrame : public virtual CefBase {
  public:
@@ -77,8 +81,8 @@ class CefBrowserHost : public virtual CefBase {
   void CloseDevTools();
   // The engine keeps no capture of its own to lose.
   void SendCaptureLostEvent() {}
-  // Off-screen pages have no window of their own.
-  HWND GetWindowHandle() const { return nullptr; }
+  // A windowed browser's window; null for an off-screen page, which has none.
+  HWND GetWindowHandle() const;
 
  private:
   CefBrowser* browser_;
@@ -113,6 +117,9 @@ class CefBrowser : public virtual CefBase {
   void Navigate(const std::string& url);
   std::string title() const;
   void set_title(const std::string& title);
+  // A windowed browser's window, which shows the page and takes its input.
+  void AttachWindow(std::shared_ptr<cef_engine::BrowserWindow> window);
+  std::shared_ptr<cef_engine::BrowserWindow> window() const;
 
  private:
   int identifier_;
@@ -125,4 +132,5 @@ class CefBrowser : public virtual CefBase {
   std::map<std::string, CefRefPtr<CefFrame>> frames_;
   int64_t next_frame_identifier_ = 1;
   std::string title_;
+  std::shared_ptr<cef_engine::BrowserWindow> window_;
 };

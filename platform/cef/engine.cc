@@ -142,17 +142,19 @@ void Engine::Shutdown(std::chrono::milliseconds limit) {
   creations_in_flight_ = 0;
 }
 
-void Engine::CreateBrowser(CefRefPtr<CefClient> client, const std::string& url) {
-  PostTask([this, client, url] {
+void Engine::CreateBrowser(CefRefPtr<CefClient> client,
+                           const std::string& url,
+                           std::shared_ptr<BrowserWindow> window) {
+  PostTask([this, client, url, window] {
     ++creations_in_flight_;
     // A window of its own for each page: the engine paints only the front tab of a window, so
     // a second view in the same window would leave the first one without frames.
     Send("Target.createTarget", Params({{"url", "about:blank"}, {"newWindow", true}}), "",
-         [this, client, url](const DevToolsReply& reply) {
+         [this, client, url, window](const DevToolsReply& reply) {
            --creations_in_flight_;
            std::string target_id = Text(reply.result["targetId"]);
            if (reply.ok && !target_id.empty())
-             OnTargetCreated(target_id, Creation{client, url});
+             OnTargetCreated(target_id, Creation{client, url, window});
            CloseStrays();
          });
   });
@@ -162,38 +164,54 @@ void Engine::CloseBrowser(const std::string& target_id) {
   Send("Target.closeTarget", Params({{"targetId", target_id}}), "");
 }
 
-void Engine::ShowDevTools(const std::string& inspected_target_id, CefRefPtr<CefClient> client) {
-  PostTask([this, inspected_target_id, client] {
-    if (devtools_.count(inspected_target_id))
+void Engine::ShowDevTools(const std::string& inspected_target_id,
+                          CefRefPtr<CefClient> client,
+                          std::shared_ptr<BrowserWindow> window) {
+  auto unused = [window] {
+    if (window)
+      window->Close();
+  };
+  bool posted = PostTask([this, inspected_target_id, client, window, unused] {
+    if (devtools_.count(inspected_target_id)) {
+      unused();
       return;
+    }
     devtools_[inspected_target_id] = "";
     ++creations_in_flight_;
     Send("Target.openDevTools", Params({{"targetId", inspected_target_id}}), "",
-         [this, inspected_target_id, client](const DevToolsReply& reply) {
+         [this, inspected_target_id, client, window, unused](const DevToolsReply& reply) {
            --creations_in_flight_;
            std::string target_id = Text(reply.result["targetId"]);
-           if (reply.ok && !target_id.empty())
-             OnDevToolsOpened(inspected_target_id, target_id, client);
-           else
+           if (reply.ok && !target_id.empty()) {
+             OnDevToolsOpened(inspected_target_id, target_id, client, window);
+           } else {
              devtools_.erase(inspected_target_id);
+             unused();
+           }
            CloseStrays();
          });
   });
+  if (!posted)
+    unused();
 }
 
 void Engine::OnDevToolsOpened(const std::string& inspected_target_id,
                               const std::string& target_id,
-                              CefRefPtr<CefClient> client) {
+                              CefRefPtr<CefClient> client,
+                              std::shared_ptr<BrowserWindow> window) {
   auto asked = devtools_.find(inspected_target_id);
-  if (asked != devtools_.end() && asked->second == target_id)
-    return;
+  bool already_shown = asked != devtools_.end() && asked->second == target_id;
   // Closed again, or its page gone, while the engine opened them.
-  if (asked == devtools_.end() || !asked->second.empty()) {
-    CloseBrowser(target_id);
+  bool withdrawn = asked == devtools_.end() || !asked->second.empty();
+  if (already_shown || withdrawn) {
+    if (window)
+      window->Close();
+    if (!already_shown)
+      CloseBrowser(target_id);
     return;
   }
   asked->second = target_id;
-  OnTargetCreated(target_id, Creation{client, ""});
+  OnTargetCreated(target_id, Creation{client, "", window});
 }
 
 void Engine::CloseDevTools(const std::string& inspected_target_id) {
@@ -299,6 +317,7 @@ void Engine::CloseStrays() {
 void Engine::Claim(const std::string& target_id, const std::string& session_id, Creation creation) {
   CefRefPtr<CefBrowser> browser =
       new CefBrowser(next_browser_id_++, target_id, session_id, creation.client);
+  browser->AttachWindow(creation.window);
   browsers_[session_id] = OpenBrowser{browser, std::make_shared<PageLoadState>()};
   auto waiting = std::make_shared<int>(0);
   auto answered = [this, waiting, browser, creation](const DevToolsReply&) {
@@ -322,7 +341,7 @@ void Engine::Claim(const std::string& target_id, const std::string& session_id, 
 void Engine::Ready(CefRefPtr<CefBrowser> browser, const Creation& creation) {
   if (!browsers_.count(browser->session_id()))
     return;
-  if (creation.client && creation.client->GetRenderHandler())
+  if (creation.window || (creation.client && creation.client->GetRenderHandler()))
     StartFrames(browser);
   CefRefPtr<CefLifeSpanHandler> life_span =
       creation.client ? creation.client->GetLifeSpanHandler() : nullptr;

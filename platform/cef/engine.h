@@ -16,6 +16,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/cef/browser_window.h"
 #include "platform/cef/cef_app.h"
 #include "platform/cef/cef_browser.h"
 #include "platform/cef/devtools_connection.h"
@@ -48,11 +49,17 @@ class Engine {
            const std::string& session_id,
            DevToolsConnection::ReplyCallback on_reply = {});
 
-  void CreateBrowser(CefRefPtr<CefClient> client, const std::string& url);
+  // A windowed browser comes with its window.
+  void CreateBrowser(CefRefPtr<CefClient> client,
+                     const std::string& url,
+                     std::shared_ptr<BrowserWindow> window = nullptr);
   void CloseBrowser(const std::string& target_id);
   // The engine's developer tools for a page open in a target of their own, which the engine
-  // connects to the page; it becomes a browser of client.
-  void ShowDevTools(const std::string& inspected_target_id, CefRefPtr<CefClient> client);
+  // connects to the page; it becomes a browser of client, shown in window when there is one
+  // (which closes when they do not open).
+  void ShowDevTools(const std::string& inspected_target_id,
+                    CefRefPtr<CefClient> client,
+                    std::shared_ptr<BrowserWindow> window = nullptr);
   void CloseDevTools(const std::string& inspected_target_id);
   int refused_messages() const;
 
@@ -60,6 +67,7 @@ class Engine {
   struct Creation {
     CefRefPtr<CefClient> client;
     std::string url;
+    std::shared_ptr<BrowserWindow> window;
   };
   struct OpenBrowser {
     CefRefPtr<CefBrowser> browser;
@@ -78,7 +86,8 @@ class Engine {
   void Ready(CefRefPtr<CefBrowser> browser, const Creation& creation);
   void OnDevToolsOpened(const std::string& inspected_target_id,
                         const std::string& target_id,
-                        CefRefPtr<CefClient> client);
+                        CefRefPtr<CefClient> client,
+                        std::shared_ptr<BrowserWindow> window);
   void ForgetDevTools(const std::string& target_id);
   void Refuse(const std::string& target_id);
   void CloseStrays();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/cef/base64_text.h"
+#include "platform/cef/browser_window.h"
 #include "platform/cef/engine.h"
 #include "platform/gdiplus/png_decoder.h"
 
@@ -27,9 +28,10 @@ void OnScreencastFrame(CefRefPtr<CefBrowser> browser, const Json::Value& params)
   }
   CefRefPtr<CefClient> client = browser->client();
   CefRefPtr<CefRenderHandler> render = client ? client->GetRenderHandler() : nullptr;
+  std::shared_ptr<BrowserWindow> window = browser->window();
   const Json::Value& data = params["data"];
   std::string png;
-  if (!render || !data.isString() || !DecodeBase64(data.asString(), png))
+  if ((!render && !window) || !data.isString() || !DecodeBase64(data.asString(), png))
     return;
   image_decoding::DecodeResult decoded =
       image_decoding::DecodePng(reinterpret_cast<const uint8_t*>(png.data()), png.size());
@@ -37,6 +39,11 @@ void OnScreencastFrame(CefRefPtr<CefBrowser> browser, const Json::Value& params)
     return;
   int width = static_cast<int>(decoded.image.width);
   int height = static_cast<int>(decoded.image.height);
+  // A windowed page paints its own window.
+  if (window) {
+    window->ShowFrame(decoded.image.frames[0], width, height);
+    return;
+  }
   RectList dirty = {CefRect(0, 0, width, height)};
   render->OnPaint(browser, PET_VIEW, dirty, decoded.image.frames[0].data(), width, height);
 }

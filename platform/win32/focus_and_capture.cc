@@ -1,6 +1,7 @@
 #include <atomic>
 #include <memory>
 
+#include "platform/win32/child_windows.h"
 #include "platform/win32/focus_state.h"
 #include "platform/win32/input_api.h"
 #include "platform/win32/window_geometry_api.h"
@@ -89,9 +90,12 @@ HWND SetFocus(HWND window) {
   }
   if (!CanTakeInput(window))
     return nullptr;
-  if (active_window != window) {
-    ActivateWindow(window);
-    return previous;
+  // A child window takes the focus inside its top-level window, which is activated.
+  HWND top = TopLevelWindowOf(window);
+  if (active_window != top) {
+    ActivateWindow(top);
+    if (top == window || active_window != top)
+      return previous;
   }
   MoveFocus(window);
   return previous;

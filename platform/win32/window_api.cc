@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/win32/child_windows.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/error_codes.h"
 #include "platform/win32/message_queue.h"
@@ -74,10 +75,11 @@ HWND CreateWindowExW(DWORD ex_style,
                      void* menu,
                      HINSTANCE instance,
                      LPVOID param) {
-  // Message-only windows and top-level windows, which may have an owner but no parent.
+  // Message-only windows, top-level windows (which may have an owner) and child windows.
   bool message_only = parent == HWND_MESSAGE;
-  if ((!message_only && parent && !WindowTable::Get().Find(parent)) ||
-      (!message_only && (style & WS_CHILD))) {
+  bool child = !message_only && (style & WS_CHILD);
+  if ((child && !CanParentChild(parent)) ||
+      (!message_only && !child && parent && !WindowTable::Get().Find(parent))) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
@@ -96,6 +98,8 @@ HWND CreateWindowExW(DWORD ex_style,
   CREATESTRUCTW create{
       param,       instance,   menu,    parent, height, width, y, x, static_cast<LONG>(style),
       window_name, class_name, ex_style};
+  if (child)
+    return CreateChildWindow(entry, *window_class, create);
   if (!message_only)
     return CreateTopLevelWindow(entry, *window_class, create);
   HWND window = WindowTable::Get().Add(entry);
@@ -120,8 +124,11 @@ BOOL DestroyWindow(HWND window) {
   if (entry->state)
     PrepareTopLevelDestruction(window, *entry->state);
   SendMessageW(window, WM_DESTROY, 0, 0);
+  DestroyChildWindows(window);
   MessageQueue::Current()->KillWindowTimers(window);
   SendMessageW(window, WM_NCDESTROY, 0, 0);
+  if (entry->state)
+    UnlinkChildWindow(window, *entry->state);
   WindowTable::Get().Remove(window);
   ForgetWindow(window);
   return TRUE;

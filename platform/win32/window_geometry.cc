@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/win32/child_windows.h"
 #include "platform/win32/error_codes.h"
 #include "platform/win32/focus_state.h"
 #include "platform/win32/window_geometry_api.h"
@@ -11,8 +12,7 @@
 namespace {
 
 RECT RectOf(WindowState& state) {
-  std::lock_guard<std::mutex> hold(state.lock);
-  return state.rect;
+  return ScreenRectOf(state);
 }
 
 // Wraps as 32-bit arithmetic does, without overflowing.
@@ -68,7 +68,8 @@ BOOL SetWindowPos(HWND window, HWND insert_after, int x, int y, int width, int h
   if (!state)
     return FALSE;
   WINDOWPOS position{window, insert_after, x, y, width, height, flags};
-  return ApplyWindowPos(window, *state, position, true);
+  // A child window is not kept to the screen's track sizes.
+  return ApplyWindowPos(window, *state, position, state->parent == nullptr);
 }
 
 BOOL PlaceWindowUnclamped(HWND window, int x, int y, int width, int height, UINT flags) {
@@ -97,7 +98,7 @@ HWND GetParent(HWND window) {
   if (!state)
     return nullptr;
   std::lock_guard<std::mutex> hold(state->lock);
-  return state->owner;
+  return state->parent ? state->parent : state->owner;
 }
 
 BOOL EnableWindow(HWND window, BOOL enable) {

@@ -85,7 +85,8 @@ BOOL ScreenToClient(HWND window, POINT* point);
 BOOL SetWindowPos(HWND window, HWND insert_after, int x, int y, int width, int height, UINT flags);
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 BOOL IsZoomed(HWND window);
-// The owner of a top-level window (the parent given at creation), else null.
+// A child window's parent; the owner of a top-level window (the parent given at creation), else
+// null.
 HWND GetParent(HWND window);
 BOOL EnableWindow(HWND window, BOOL enable);
 BOOL IsWindowEnabled(HWND window);

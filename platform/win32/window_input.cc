@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/win32/child_windows.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/focus_state.h"
 #include "platform/win32/input_state.h"
@@ -161,8 +162,10 @@ bool Inside(const RECT& rect, POINT point) {
          point.y < rect.bottom;
 }
 
+// A child window under the pointer takes the wheel, else the focus does.
 void DeliverWheel(HWND window, const MouseInput& input) {
-  HWND target = KeyboardTarget(window);
+  HWND under = ChildWindowAt(window, input.point);
+  HWND target = under != window ? under : KeyboardTarget(window);
   WPARAM wparam =
       (static_cast<WPARAM>(static_cast<uint16_t>(input.wheel_delta)) << 16) | MouseFlags(input);
   PostMessageW(target, WM_MOUSEWHEEL, wparam, PackPoint(input.point));
@@ -194,8 +197,9 @@ void DeliverPointer(HWND window, WindowState& state, const MouseInput& input) {
   SetCursorFor(window, state, hit, message);
   if (eaten || !IsWindow(window))
     return;
+  HWND target = ChildWindowAt(window, input.point);
   if (hit == HTCLIENT)
-    PostClientMessage(window, message, input, (state.class_style & CS_DBLCLKS) != 0);
+    PostClientMessage(target, message, input, UsesDoubleClicks(target));
   else
     PostNonClientMessage(window, message, hit, input);
 }

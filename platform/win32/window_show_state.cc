@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "platform/win32/child_windows.h"
 #include "platform/win32/focus_state.h"
 #include "platform/win32/managed_windows.h"
 #include "platform/win32/message_params.h"
@@ -140,6 +141,8 @@ std::optional<BOOL> ShowManagedWindow(HWND window, int command) {
   std::shared_ptr<WindowState> state = OwnWindowState(window);
   if (!state)
     return FALSE;
+  if (state->parent)
+    return ShowChildWindow(window, *state, command);
   return ShowWithState(window, *state, command);
 }
 
@@ -147,8 +150,7 @@ std::optional<BOOL> ManagedWindowVisible(HWND window) {
   std::shared_ptr<WindowState> state = FindWindowState(window);
   if (!state)
     return std::nullopt;
-  std::lock_guard<std::mutex> hold(state->lock);
-  return state->visible ? TRUE : FALSE;
+  return ChildVisibleOnScreen(*state) ? TRUE : FALSE;
 }
 
 std::optional<BOOL> ManagedWindowIconic(HWND window) {

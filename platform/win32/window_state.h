@@ -26,8 +26,13 @@ struct WindowState {
   HICON big_icon = nullptr;
   HICON small_icon = nullptr;
 
-  // Screen coordinates; the client area is the whole window.
+  // Screen coordinates (a child window's are its parent's client coordinates); the client area is
+  // the whole window.
   RECT rect = {0, 0, 0, 0};
+  // A child window's parent; null for a top-level window.
+  HWND parent = nullptr;
+  // The child windows, bottom first. Owner thread only.
+  std::vector<HWND> children;
   // The rectangle to return to from maximized or minimized.
   RECT restore_rect = {0, 0, 0, 0};
   bool visible = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/win32/child_windows.h"
 #include "platform/win32/error_codes.h"
 #include "platform/win32/sync_api.h"
 #include "platform/win32/window_table.h"
@@ -80,6 +81,7 @@ std::vector<uint32_t> PresentablePixels(const WindowState& state) {
 }
 
 void PresentWindow(WindowState& state, const RECT& dirty) {
+  OverlayChildWindows(state);
   {
     std::lock_guard<std::mutex> hold(state.lock);
     ++state.presented;

@@ -36,6 +36,12 @@ class RecordingApp : public CefApp, public CefBrowserProcessHandler {
   bool context_on_runtime_thread = false;
 };
 
+CefWindowInfo OffScreen() {
+  CefWindowInfo info;
+  info.windowless_rendering_enabled = 1;
+  return info;
+}
+
 Json::Value Object(std::initializer_list<std::pair<const char*, Json::Value>> members) {
   Json::Value value(Json::objectValue);
   for (const auto& [name, member] : members)
@@ -291,8 +297,8 @@ TEST_F(EngineTest, DeveloperToolsOpenOnceAsABrowserOfTheirClientAndCloseWithTheP
   CreateBrowser();
   CefRefPtr<CefBrowser> page = client_->last_browser;
   CefRefPtr<RecordingClient> tools_client = new RecordingClient;
-  page->GetHost()->ShowDevTools(CefWindowInfo(), tools_client, CefBrowserSettings(), CefPoint());
-  page->GetHost()->ShowDevTools(CefWindowInfo(), tools_client, CefBrowserSettings(), CefPoint());
+  page->GetHost()->ShowDevTools(OffScreen(), tools_client, CefBrowserSettings(), CefPoint());
+  page->GetHost()->ShowDevTools(OffScreen(), tools_client, CefBrowserSettings(), CefPoint());
   EXPECT_EQ(peer_.WaitFor("Target.openDevTools").params["targetId"].asString(),
             FakeDevToolsPeer::TargetOf(1));
   // The front end is set up and run as a page is, but loads nothing of the launcher's.
@@ -315,7 +321,7 @@ TEST_F(EngineTest, DeveloperToolsOpenOnceAsABrowserOfTheirClientAndCloseWithTheP
   EXPECT_THAT(tools_client->Lines(), ElementsAre("created " + tools_id, "closing " + tools_id));
 
   // Opened again, they close when their page does.
-  page->GetHost()->ShowDevTools(CefWindowInfo(), tools_client, CefBrowserSettings(), CefPoint());
+  page->GetHost()->ShowDevTools(OffScreen(), tools_client, CefBrowserSettings(), CefPoint());
   peer_.WaitFor("Runtime.runIfWaitingForDebugger", FakeDevToolsPeer::SessionOf(3));
   peer_.SendEvent("Target.detachedFromTarget",
                   Object({{"sessionId", FakeDevToolsPeer::SessionOf(1)}}));
@@ -328,7 +334,7 @@ TEST_F(EngineTest, DeveloperToolsClosedWhileOpeningAreClosedOnArrival) {
   peer_.Hold("Target.openDevTools");
   CefRefPtr<CefBrowserHost> host = client_->last_browser->GetHost();
   CefRefPtr<RecordingClient> tools_client = new RecordingClient;
-  host->ShowDevTools(CefWindowInfo(), tools_client, CefBrowserSettings(), CefPoint());
+  host->ShowDevTools(OffScreen(), tools_client, CefBrowserSettings(), CefPoint());
   PeerRequest open = peer_.WaitFor("Target.openDevTools");
   host->CloseDevTools();
   Flush();
