@@ -267,7 +267,7 @@ if [ "${1:-}" = --drive-launcher ]; then
   out=$2
   trap stop_launcher EXIT
   for states in ${SCREENSHOT_STATES:-first_run_states waiting_states \
-    install_path_states predlc_settings_states}; do
+    install_path_states predlc_settings_states announcement_states}; do
     "$states"
   done
   exit 0
