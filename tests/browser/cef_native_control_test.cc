@@ -20,7 +20,7 @@
 #include "platform/win32/window_style_api.h"
 #include "platform/win32/window_update_api.h"
 #include "tests/browser/browser_fixture.h"
-#include "tests/platform/png_bytes.h"
+#include "tests/browser/screencast_frame.h"
 #include "ui/core/global_manager.h"
 #include "ui/framework/box.h"
 #include "ui/framework/layout.h"
@@ -36,20 +36,6 @@ class HostWindow : public ui::Window {
   HostWindow() { shadow_.SetAttached(false); }
   std::wstring GetWindowClassName() const override { return L"CefNativeControlHost"; }
 };
-
-std::string Base64(const std::vector<unsigned char>& bytes) {
-  static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string text;
-  for (size_t i = 0; i < bytes.size(); i += 3) {
-    size_t count = std::min<size_t>(3, bytes.size() - i);
-    uint32_t chunk = 0;
-    for (size_t k = 0; k < 3; ++k)
-      chunk = (chunk << 8) | (k < count ? bytes[i + k] : 0);
-    for (size_t digit = 0; digit < 4; ++digit)
-      text += digit <= count ? kDigits[(chunk >> (18 - 6 * digit)) & 63] : '=';
-  }
-  return text;
-}
 
 RECT WindowRect(HWND window) {
   RECT rect{};
@@ -316,7 +302,7 @@ TEST_F(CefNativeControlTest, TheControlClosesItsPageAndThePageItsWindow) {
 TEST_F(CefNativeControlTest, FramesPaintTheWindowAndItsClicksReachThePage) {
   HWND browser_window = BrowserWindow();
   ASSERT_NE(browser_window, nullptr);
-  std::string png = Base64(test::EncodePng(2, 2, {0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF0000FF}));
+  std::string png = test::ScreencastFrame(2, 2, {0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF0000FF});
   PageEvent(1, "Page.screencastFrame", Object({{"data", png}, {"sessionId", 1}}));
   peer_.WaitFor("Page.screencastFrameAck");
   Settle();
