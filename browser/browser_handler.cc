@@ -159,6 +159,8 @@ void BrowserHandler::AfterCreated(CefRefPtr<CefBrowser> browser) {
   }
   if (previous)
     previous->GetHost()->WasHidden(true);
+  // A view size that came while the handler did not know its browser yet reaches the page now.
+  browser->GetHost()->WasResized();
   CefManager::GetInstance()->AddBrowserCount();
   HandlerDelegate* delegate;
   {

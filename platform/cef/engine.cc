@@ -347,9 +347,6 @@ void Engine::Ready(CefRefPtr<CefBrowser> browser, const Creation& creation) {
       creation.client ? creation.client->GetLifeSpanHandler() : nullptr;
   if (life_span)
     life_span->OnAfterCreated(browser);
-  // The view's size may have come while the page was being set up, before its handler knew the
-  // browser: asked for again now that it does.
-  browser->GetHost()->WasResized();
   if (!creation.url.empty())
     browser->Navigate(creation.url);
 }

@@ -185,6 +185,24 @@ TEST_F(BrowserHandlerTest, TheViewRectIsZeroUntilSetAndFramesGrowTheBufferOnly) 
               ElementsAre("paint 4x4 buffer 65 first 7", "paint 2x2 buffer 65 first 9"));
 }
 
+TEST_F(BrowserHandlerTest, ASizeSetBeforeTheHandlerKnowsItsBrowserReachesThePage) {
+  // The UI thread is held while the page is set up and reported, so that the size comes after
+  // the page is ready but before the handler has taken its browser.
+  ui_.RunSync([&] {
+    ASSERT_TRUE(CefBrowserHost::CreateBrowser(CefWindowInfo(), handler_, "", CefBrowserSettings(),
+                                              nullptr));
+    peer_.WaitFor("Runtime.runIfWaitingForDebugger", FakeDevToolsPeer::SessionOf(1));
+    cef_engine::Engine::Get().FlushForTesting();
+    handler_->SetViewRect(RECT{0, 0, 320, 240});
+    cef_engine::Engine::Get().FlushForTesting();
+    EXPECT_EQ(handler_->GetBrowser(), nullptr);
+  });
+  EXPECT_EQ(peer_.WaitFor("Emulation.setDeviceMetricsOverride", FakeDevToolsPeer::SessionOf(1))
+                .params["width"]
+                .asInt(),
+            320);
+}
+
 TEST_F(BrowserHandlerTest, TheEnginesFramesArePaintedWholeAndAcknowledged) {
   CreateBrowser(1);
   peer_.WaitFor("Page.startScreencast", FakeDevToolsPeer::SessionOf(1));
