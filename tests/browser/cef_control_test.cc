@@ -246,12 +246,15 @@ TEST_F(CefControlTest, DeveloperToolsShowInTheirViewOnceBothPagesExistAndCloseAg
 
 TEST_F(CefControlTest, DeveloperToolsAskedForAreNotShownOnceTheControlIsGone) {
   ui_.RunSync([&] {
+    auto* root = static_cast<ui::Box*>(window_->GetRoot());
+    // Gone at once, not once the window's queue comes round to it.
+    root->SetDelayedDestroy(false);
     auto* tools = new tov_comp::CefControl;
-    static_cast<ui::Box*>(window_->GetRoot())->Add(tools);
+    root->Add(tools);
     auto* inspected = new tov_comp::CefControl;
-    static_cast<ui::Box*>(window_->GetRoot())->Add(inspected);
+    root->Add(inspected);
     inspected->AttachDevTools(tools);
-    static_cast<ui::Box*>(window_->GetRoot())->Remove(inspected);
+    root->Remove(inspected);
   });
   peer_.WaitFor("Page.startScreencast", FakeDevToolsPeer::SessionOf(2));
   Settle();
