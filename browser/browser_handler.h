@@ -287,8 +287,16 @@ class BrowserHandler : public tbase::SupportWeakCallback,
   std::weak_ptr<tbase::WeakFlag> delegate_flag_;
   std::mutex delegate_call_lock_;
   RECT rect_cef_control_{0, 0, 0, 0};
-  // The last frame; grown, never shrunk, and written only while no posted frame is being read.
-  std::string paint_buffer_;
+  // The last frame of one element with the size it was painted at, so that a posted frame
+  // always reads pixels and row width that belong together.
+  struct PaintFrame {
+    std::string pixels;
+    int width = 0;
+    int height = 0;
+  };
+  // The page and its popup, indexed by their element type; grown, never shrunk, and written
+  // only while no posted frame is being read.
+  PaintFrame paint_frames_[2];
   std::mutex paint_lock_;
   std::atomic<bool> is_focus_oneditable_field_{false};
   std::atomic<HCURSOR> page_cursor_{nullptr};

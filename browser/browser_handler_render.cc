@@ -72,8 +72,9 @@ void BrowserHandler::OnPopupSize(CefRefPtr<CefBrowser> browser, const CefRect& r
       [browser, rect](HandlerDelegate* delegate) { delegate->OnPopupSize(browser, rect); });
 }
 
-// One copy per frame into a buffer that only grows; the UI thread reads it under the same lock,
-// so a frame is never rewritten while it is being painted.
+// One copy per frame into its element's buffer that only grows; the UI thread reads it under the
+// same lock, so a frame is never rewritten while it is being painted. A frame posted before a
+// newer one of its element paints the newer one, whose size is kept with it.
 void BrowserHandler::OnPaint(CefRefPtr<CefBrowser> browser,
                              cef_paint_element_type_t type,
                              const RectList& dirty_rects,
@@ -85,19 +86,23 @@ void BrowserHandler::OnPaint(CefRefPtr<CefBrowser> browser,
     if (!handle_delegate_)
       return;
   }
-  if (!buffer || width <= 0 || height <= 0)
+  if (!buffer || width <= 0 || height <= 0 || (type != PET_VIEW && type != PET_POPUP))
     return;
   size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
   {
     std::lock_guard<std::mutex> guard(paint_lock_);
-    if (paint_buffer_.size() < bytes)
-      paint_buffer_.resize(bytes + 1);
-    std::memcpy(paint_buffer_.data(), buffer, bytes);
+    PaintFrame& frame = paint_frames_[type];
+    if (frame.pixels.size() < bytes)
+      frame.pixels.resize(bytes + 1);
+    std::memcpy(frame.pixels.data(), buffer, bytes);
+    frame.width = width;
+    frame.height = height;
   }
   CefRefPtr<BrowserHandler> self(this);
-  PostToDelegate([self, browser, type, dirty_rects, width, height](HandlerDelegate* delegate) {
+  PostToDelegate([self, browser, type, dirty_rects](HandlerDelegate* delegate) {
     std::lock_guard<std::mutex> guard(self->paint_lock_);
-    delegate->OnPaint(browser, type, dirty_rects, &self->paint_buffer_, width, height);
+    const PaintFrame& frame = self->paint_frames_[type];
+    delegate->OnPaint(browser, type, dirty_rects, &frame.pixels, frame.width, frame.height);
   });
 }
 

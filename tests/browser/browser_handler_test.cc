@@ -185,6 +185,19 @@ TEST_F(BrowserHandlerTest, TheViewRectIsZeroUntilSetAndFramesGrowTheBufferOnly) 
               ElementsAre("paint 4x4 buffer 65 first 7", "paint 2x2 buffer 65 first 9"));
 }
 
+TEST_F(BrowserHandlerTest, FramesWaitingTogetherPaintWithTheSizeOfTheirPixels) {
+  std::vector<unsigned char> big(4 * 4 * 4, 7);
+  std::vector<unsigned char> small(2 * 2 * 4, 9);
+  std::vector<unsigned char> popup(3 * 3 * 4, 5);
+  handler_->OnPaint(nullptr, PET_VIEW, {}, big.data(), 4, 4);
+  handler_->OnPaint(nullptr, PET_VIEW, {}, small.data(), 2, 2);
+  handler_->OnPaint(nullptr, PET_POPUP, {}, popup.data(), 3, 3);
+  ui_.Flush();
+  EXPECT_THAT(delegate_.Lines(),
+              ElementsAre("paint 2x2 buffer 65 first 9", "paint 2x2 buffer 65 first 9",
+                          "paint 3x3 buffer 37 first 5"));
+}
+
 TEST_F(BrowserHandlerTest, ASizeSetBeforeTheHandlerKnowsItsBrowserReachesThePage) {
   // The UI thread is held while the page is set up and reported, so that the size comes after
   // the page is ready but before the handler has taken its browser.
