@@ -1,10 +1,9 @@
 #pragma once
 
-// Callbacks kept until an event, each removable through the closure AddCallback returns. The id
-// of a callback is the low 32 bits of its stored copy's address; a second callback whose id is
-// taken is not stored. A removal closure removes only the very copy it was made for, so one that
-// outlives its callback never removes a later one that got the same id. Once the list is gone,
-// its removal closures do nothing. One thread.
+// Callbacks kept until an event, each removable through the closure AddCallback returns. Each
+// callback gets an id of its own from a counter that never repeats, so no callback is ever
+// turned away and a removal closure that outlives its callback never removes a later one. Once
+// the list is gone, its removal closures do nothing. One thread.
 
 #include <cstdint>
 #include <functional>
@@ -22,16 +21,9 @@ template <typename Callback>
 class UnregistedCallbackList : public virtual tbase::SupportWeakCallback {
  public:
   UnregisterCallback AddCallback(const Callback& callback) {
-    auto stored = std::make_shared<Callback>(callback);
-    int id = static_cast<int>(reinterpret_cast<uintptr_t>(stored.get()) & 0xffffffffu);
-    if (!element_.emplace(id, stored).second)
-      return [] {};
-    std::weak_ptr<Callback> copy = stored;
-    return ToWeakCallback([this, id, copy] {
-      auto found = element_.find(id);
-      if (found != element_.end() && found->second == copy.lock())
-        element_.erase(found);
-    });
+    uint64_t id = next_id_++;
+    element_.emplace(id, std::make_shared<Callback>(callback));
+    return ToWeakCallback([this, id] { element_.erase(id); });
   }
 
   // Runs every callback once, in no defined order, then forgets them all.
@@ -48,7 +40,8 @@ class UnregistedCallbackList : public virtual tbase::SupportWeakCallback {
   size_t size() const { return element_.size(); }
 
  private:
-  std::unordered_map<int, std::shared_ptr<Callback>> element_;
+  std::unordered_map<uint64_t, std::shared_ptr<Callback>> element_;
+  uint64_t next_id_ = 0;
 };
 
 }  // namespace tov_comp
