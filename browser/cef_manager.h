@@ -37,8 +37,6 @@ class CefManager : public tbase::SupportWeakCallback {
   bool IsOffScreenRendering() const { return is_enable_offset_render_; }
   bool IsInitialized() const { return initialized_; }
 
-  // Older names of the two readings.
-  bool initialized() const { return initialized_; }
   int browser_count() const { return browser_count_; }
 
  private:
