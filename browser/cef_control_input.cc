@@ -4,6 +4,7 @@
 #include "browser/cef_event_flags.h"
 #include "platform/win32/cursor_api.h"
 #include "platform/win32/input_api.h"
+#include "platform/win32/message_params.h"
 #include "platform/win32/top_level_window_api.h"
 #include "platform/win32/window_geometry_api.h"
 #include "platform/win32/window_style_api.h"
@@ -13,11 +14,6 @@ namespace tov_comp {
 namespace {
 
 constexpr UINT kWmCancelMode = 0x001F;
-
-POINT PointOf(LPARAM lparam) {
-  return POINT{static_cast<int16_t>(lparam & 0xFFFF),
-               static_cast<int16_t>((lparam >> 16) & 0xFFFF)};
-}
 
 cef_key_event_type_t KeyEventType(UINT message) {
   switch (message) {
@@ -123,7 +119,7 @@ bool CefControl::FilterKey(UINT message, WPARAM wparam, LPARAM lparam, CefBrowse
 }
 
 bool CefControl::FilterMouse(UINT message, WPARAM wparam, LPARAM lparam, CefBrowserHost& host) {
-  POINT point = PointOf(lparam);
+  POINT point = UnpackPoint(lparam);
   bool inside = IsInside(point);
   bool reachable = inside || GetWindow()->IsCaptured();
   RECT pos = GetPos();
@@ -180,13 +176,13 @@ bool CefControl::FilterMouse(UINT message, WPARAM wparam, LPARAM lparam, CefBrow
 
 bool CefControl::SendMouseWheelEvent(WPARAM wparam, LPARAM lparam, CefBrowserHost& host) {
   HWND hwnd = GetWindow()->GetHWND();
-  POINT point = PointOf(lparam);
+  POINT point = UnpackPoint(lparam);
   if (!IsWindowUnderPoint(hwnd, point))
     return false;
   ScreenToClient(hwnd, &point);
   if (!IsInside(point))
     return false;
-  int delta = static_cast<int16_t>((wparam >> 16) & 0xFFFF);
+  int delta = HighWordSigned(static_cast<LPARAM>(wparam));
   RECT pos = GetPos();
   CefMouseEvent event;
   event.x = point.x - pos.left;
