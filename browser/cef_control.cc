@@ -185,8 +185,4 @@ void CefControl::RetryDevToolsAfterCreated(CefControl* tools_view) {
   });
 }
 
-CefControlBase::Browser CefControl::CurrentBrowser() const {
-  return browser_handler_ ? browser_handler_->GetBrowser() : nullptr;
-}
-
 }  // namespace tov_comp

@@ -48,7 +48,6 @@ class CefControl : public CefControlBase, public ui::IUIMessageFilter {
   const CefRect& popup_rect() const { return popup_rect_; }
 
  private:
-  Browser CurrentBrowser() const;
   // Asks again once the view's next browser exists, unless either control is gone by then.
   void RetryDevToolsAfterCreated(CefControl* tools_view);
   void CopyFrame(MemoryDC& bitmap, const std::string& buffer, int width, int height);

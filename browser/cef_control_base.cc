@@ -31,15 +31,20 @@ CefString CefControlBase::GetUrlWithoutFragment(const CefString& url) {
   return CefString(text.substr(0, text.find('#')));
 }
 
+CefControlBase::Browser CefControlBase::CurrentBrowser() const {
+  return browser_handler_ ? browser_handler_->GetBrowser() : nullptr;
+}
+
 HWND CefControlBase::GetBrowserWindowHandle() {
-  Browser browser = browser_handler_ ? browser_handler_->GetBrowser() : nullptr;
+  Browser browser = CurrentBrowser();
   return browser ? browser->GetHost()->GetWindowHandle() : nullptr;
 }
 
 void CefControlBase::DetachDevTools() {
-  if (!devtool_attached_ || !browser_handler_ || !browser_handler_->GetBrowser())
+  Browser browser = CurrentBrowser();
+  if (!devtool_attached_ || !browser)
     return;
-  browser_handler_->GetBrowser()->GetHost()->CloseDevTools();
+  browser->GetHost()->CloseDevTools();
   SetDevToolsAttached(false);
 }
 

@@ -164,6 +164,8 @@ class CefControlBase : public ui::Control, public BrowserHandler::HandlerDelegat
 
  protected:
   void SetDevToolsAttached(bool attached);
+  // The handler's current browser; null without a handler or before its browser exists.
+  Browser CurrentBrowser() const;
 
   CefRefPtr<BrowserHandler> browser_handler_;
   std::shared_ptr<CefJSBridge> js_bridge_;

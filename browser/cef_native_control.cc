@@ -142,8 +142,4 @@ void CefNativeControl::RetryDevToolsAfterCreated() {
   }));
 }
 
-CefControlBase::Browser CefNativeControl::CurrentBrowser() const {
-  return browser_handler_ ? browser_handler_->GetBrowser() : nullptr;
-}
-
 }  // namespace tov_comp

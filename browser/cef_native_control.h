@@ -28,7 +28,6 @@ class CefNativeControl : public CefControlBase {
   void CreateBrowser() override;
 
  private:
-  Browser CurrentBrowser() const;
   // Shown with the size it has, or hidden by shrinking it to nothing where it is.
   void ShowBrowserWindow(bool visible);
   void RetryDevToolsAfterCreated();
