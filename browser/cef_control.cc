@@ -173,16 +173,15 @@ bool CefControl::AttachDevTools(ui::Control* view) {
 }
 
 void CefControl::RetryDevToolsAfterCreated(CefControl* tools_view) {
-  std::weak_ptr<tbase::WeakFlag> own_flag = GetWeakFlag();
   std::weak_ptr<tbase::WeakFlag> view_flag = tools_view->GetWeakFlag();
-  tools_view->browser_handler_->AddAfterCreateTask([this, tools_view, own_flag, view_flag] {
-    if (own_flag.expired() || view_flag.expired())
+  tools_view->browser_handler_->AddAfterCreateTask(ToWeakCallback([this, tools_view, view_flag] {
+    if (view_flag.expired())
       return;
     ThreadRegistry::PostTask(kThreadUI, ToWeakCallback([this, tools_view, view_flag] {
                                if (!view_flag.expired())
                                  AttachDevTools(tools_view);
                              }));
-  });
+  }));
 }
 
 }  // namespace tov_comp
