@@ -1,11 +1,8 @@
 #pragma once
 
-// The engine's processes as seen from the test: every process below a given one, and waiting
-// for one of them to end (on its process descriptor, with a limit).
+// The engine's processes as seen from the test: every process below a given one.
 
 #include <dirent.h>
-#include <poll.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -48,15 +45,4 @@ inline std::set<pid_t> Descendants(pid_t root) {
   }
   found.erase(root);
   return found;
-}
-
-// Waits for the process to end, up to a limit; true when it has.
-inline bool Ends(pid_t pid) {
-  int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-  if (fd < 0)
-    return true;
-  pollfd entry{fd, POLLIN, 0};
-  int ready = poll(&entry, 1, 30000);
-  ::close(fd);
-  return ready > 0;
 }

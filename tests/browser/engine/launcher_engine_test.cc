@@ -9,6 +9,7 @@
 
 #include "tests/browser/engine/engine_processes.h"
 #include "tests/launcher/app/launcher_process.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ TEST(LauncherEngineTest, TheEngineStartsAndEndsWithTheLauncher) {
   launcher.Signal(SIGTERM);
   EXPECT_EQ(launcher.Wait(), 0) << launcher.Transcript();
   for (pid_t pid : engine)
-    EXPECT_TRUE(Ends(pid)) << pid;
+    EXPECT_TRUE(WaitForProcessEnd(pid)) << pid;
 }
 
 // A launcher that dies at once closes the engine's pipe; the engine ends on its own.
@@ -39,7 +40,7 @@ TEST(LauncherEngineTest, TheEngineEndsWhenTheLauncherIsKilled) {
   launcher.Signal(SIGKILL);
   launcher.Wait();
   for (pid_t pid : engine)
-    EXPECT_TRUE(Ends(pid)) << pid;
+    EXPECT_TRUE(WaitForProcessEnd(pid)) << pid;
 }
 
 }  // namespace

@@ -4,13 +4,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <unistd.h>
 
-#include <mutex>
 #include <set>
-#include <thread>
 
 #include "base/code_page_conversion.h"
 #include "browser/browser_handler.h"
@@ -18,6 +15,7 @@
 #include "tests/browser/engine/engine_processes.h"
 #include "tests/browser/engine/local_pages.h"
 #include "tests/browser/recording_delegate.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_thread.h"
 
@@ -91,7 +89,7 @@ TEST_F(RealEngineTest, ShutdownLeavesNoEngineProcessBehind) {
   tov_comp::CefManager::GetInstance()->Shutdown();
   EXPECT_FALSE(tov_comp::CefManager::GetInstance()->IsInitialized());
   for (pid_t pid : engine)
-    EXPECT_TRUE(Ends(pid)) << pid;
+    EXPECT_TRUE(WaitForProcessEnd(pid)) << pid;
   EXPECT_TRUE(Descendants(getpid()).empty());
 }
 
