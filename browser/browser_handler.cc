@@ -151,22 +151,19 @@ void BrowserHandler::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
 
 void BrowserHandler::AfterCreated(CefRefPtr<CefBrowser> browser) {
   CefRefPtr<CefBrowser> previous;
+  HandlerDelegate* delegate;
   {
     std::lock_guard<std::mutex> guard(lock_);
     browser_list_.push_back(browser);
     previous = browser_;
     browser_ = browser;
+    delegate = handle_delegate_;
   }
   if (previous)
     previous->GetHost()->WasHidden(true);
   // A view size that came while the handler did not know its browser yet reaches the page now.
   browser->GetHost()->WasResized();
   CefManager::GetInstance()->AddBrowserCount();
-  HandlerDelegate* delegate;
-  {
-    std::lock_guard<std::mutex> guard(lock_);
-    delegate = handle_delegate_;
-  }
   if (delegate) {
     delegate->OnAfterCreated(browser);
     if (!CefManager::GetInstance()->IsOffScreenRendering())

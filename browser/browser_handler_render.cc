@@ -1,6 +1,5 @@
 #include <cstring>
 
-#include "base/thread_registry.h"
 #include "browser/browser_handler.h"
 #include "platform/win32/window_geometry_api.h"
 
