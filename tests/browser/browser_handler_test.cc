@@ -189,9 +189,12 @@ TEST_F(BrowserHandlerTest, FramesWaitingTogetherPaintWithTheSizeOfTheirPixels) {
   std::vector<unsigned char> big(4 * 4 * 4, 7);
   std::vector<unsigned char> small(2 * 2 * 4, 9);
   std::vector<unsigned char> popup(3 * 3 * 4, 5);
-  handler_->OnPaint(nullptr, PET_VIEW, {}, big.data(), 4, 4);
-  handler_->OnPaint(nullptr, PET_VIEW, {}, small.data(), 2, 2);
-  handler_->OnPaint(nullptr, PET_POPUP, {}, popup.data(), 3, 3);
+  // The UI thread is held, so that all three frames wait together.
+  ui_.RunSync([&] {
+    handler_->OnPaint(nullptr, PET_VIEW, {}, big.data(), 4, 4);
+    handler_->OnPaint(nullptr, PET_VIEW, {}, small.data(), 2, 2);
+    handler_->OnPaint(nullptr, PET_POPUP, {}, popup.data(), 3, 3);
+  });
   ui_.Flush();
   EXPECT_THAT(delegate_.Lines(),
               ElementsAre("paint 2x2 buffer 65 first 9", "paint 2x2 buffer 65 first 9",
