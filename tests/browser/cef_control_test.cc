@@ -13,17 +13,13 @@
 #include "browser/cef_control.h"
 #include "browser/cef_event_flags.h"
 #include "platform/win32/cursor_api.h"
-#include "platform/win32/headless_windows.h"
 #include "platform/win32/input_state.h"
 #include "platform/win32/window_api.h"
 #include "platform/win32/window_style_api.h"
 #include "platform/win32/window_update_api.h"
-#include "tests/browser/browser_fixture.h"
+#include "tests/browser/host_window_fixture.h"
 #include "tests/browser/screencast_frame.h"
-#include "ui/core/global_manager.h"
 #include "ui/framework/box.h"
-#include "ui/framework/layout.h"
-#include "ui/render/render_factory_gdiplus.h"
 
 namespace {
 
@@ -32,50 +28,22 @@ using ::testing::IsEmpty;
 
 constexpr RECT kControl = {10, 20, 110, 80};
 
-class HostWindow : public ui::Window {
- public:
-  HostWindow() { shadow_.SetAttached(false); }
-  std::wstring GetWindowClassName() const override { return L"CefControlHost"; }
-};
-
-class CefControlTest : public BrowserFixture {
+class CefControlTest : public HostWindowFixture {
  protected:
   void SetUp() override {
-    BrowserFixture::SetUp();
+    HostWindowFixture::SetUp();
     ui_.RunSync([this] {
-      UseHeadlessWindows(true);
-      ui::GlobalManager::SetRenderFactory(std::make_unique<ui::RenderFactory_GdiPlus>());
-      window_ = std::make_unique<HostWindow>();
-      HWND hwnd = window_->Create(nullptr, L"host", WS_POPUP | WS_VISIBLE, 0, false,
-                                  RECT{300, 200, 500, 350});
-      window_->AttachWindow(hwnd);
-      auto* root = new ui::Box(new ui::Layout);
-      window_->AttachRoot(root);
+      OpenHostWindow(RECT{300, 200, 500, 350});
       control_ = new tov_comp::CefControl;
       control_->SetFixedWidth(kControl.right - kControl.left, false, false);
       control_->SetFixedHeight(kControl.bottom - kControl.top, false);
       control_->SetMargin({kControl.left, kControl.top, 0, 0}, false);
-      root->Add(control_);
+      root_->Add(control_);
       PaintNow();
     });
     peer_.WaitFor("Page.startScreencast", FakeDevToolsPeer::SessionOf(1));
     Settle();
   }
-  void TearDown() override {
-    ui_.RunSync([this] {
-      DestroyWindow(window_->GetHWND());
-      window_.reset();
-      ui::GlobalManager::SetRenderFactory(nullptr);
-      UseHeadlessWindows(false);
-    });
-    BrowserFixture::TearDown();
-  }
-
-  void PaintNow() {
-    InvalidateRect(window_->GetHWND(), nullptr, FALSE);
-    UpdateWindow(window_->GetHWND());
-  }
-
   // A frame of straight ARGB pixels from the engine, painted once it has arrived.
   void SendFrame(int width, int height, const std::vector<uint32_t>& argb) {
     std::string png = test::ScreencastFrame(width, height, argb);
@@ -119,7 +87,6 @@ class CefControlTest : public BrowserFixture {
     return (static_cast<WPARAM>(delta & 0xFFFF) << 16) | keys;
   }
 
-  std::unique_ptr<HostWindow> window_;
   tov_comp::CefControl* control_ = nullptr;
   int frame_ = 0;
   size_t seen_ = 0;

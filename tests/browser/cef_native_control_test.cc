@@ -12,30 +12,19 @@
 
 #include "browser/cef_native_control.h"
 #include "platform/win32/child_window_api.h"
-#include "platform/win32/headless_windows.h"
 #include "platform/win32/input_api.h"
 #include "platform/win32/window_api.h"
 #include "platform/win32/window_geometry_api.h"
 #include "platform/win32/window_input.h"
 #include "platform/win32/window_style_api.h"
 #include "platform/win32/window_update_api.h"
-#include "tests/browser/browser_fixture.h"
+#include "tests/browser/host_window_fixture.h"
 #include "tests/browser/screencast_frame.h"
-#include "ui/core/global_manager.h"
-#include "ui/framework/box.h"
-#include "ui/framework/layout.h"
-#include "ui/render/render_factory_gdiplus.h"
 
 namespace {
 
 constexpr RECT kHost = {300, 200, 500, 350};
 constexpr RECT kControl = {10, 20, 110, 80};
-
-class HostWindow : public ui::Window {
- public:
-  HostWindow() { shadow_.SetAttached(false); }
-  std::wstring GetWindowClassName() const override { return L"CefNativeControlHost"; }
-};
 
 RECT WindowRect(HWND window) {
   RECT rect{};
@@ -52,19 +41,13 @@ bool SameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-class CefNativeControlTest : public BrowserFixture {
+class CefNativeControlTest : public HostWindowFixture {
  protected:
   void SetUp() override {
-    BrowserFixture::SetUp();
+    HostWindowFixture::SetUp();
     ui_.RunSync([this] {
-      UseHeadlessWindows(true);
-      ui::GlobalManager::SetRenderFactory(std::make_unique<ui::RenderFactory_GdiPlus>());
-      window_ = std::make_unique<HostWindow>();
-      HWND hwnd = window_->Create(nullptr, L"host", WS_POPUP | WS_VISIBLE, 0, false, kHost);
-      window_->AttachWindow(hwnd);
-      root_ = new ui::Box(new ui::Layout);
-      window_->AttachRoot(root_);
-      host_style_before_ = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
+      OpenHostWindow(kHost);
+      host_style_before_ = static_cast<DWORD>(GetWindowLongW(window_->GetHWND(), GWL_STYLE));
       control_ = MakeControl(kControl);
       root_->Add(control_);
       PaintNow();
@@ -72,16 +55,6 @@ class CefNativeControlTest : public BrowserFixture {
     peer_.WaitFor("Runtime.runIfWaitingForDebugger", FakeDevToolsPeer::SessionOf(1));
     Settle();
   }
-  void TearDown() override {
-    ui_.RunSync([this] {
-      DestroyWindow(window_->GetHWND());
-      window_.reset();
-      ui::GlobalManager::SetRenderFactory(nullptr);
-      UseHeadlessWindows(false);
-    });
-    BrowserFixture::TearDown();
-  }
-
   // A control placed at `rect` by its margin and size, and already there when it starts its
   // browser.
   static tov_comp::CefNativeControl* MakeControl(const RECT& rect) {
@@ -91,11 +64,6 @@ class CefNativeControlTest : public BrowserFixture {
     control->SetMargin({rect.left, rect.top, 0, 0}, false);
     control->SetPos(rect);
     return control;
-  }
-
-  void PaintNow() {
-    InvalidateRect(window_->GetHWND(), nullptr, FALSE);
-    UpdateWindow(window_->GetHWND());
   }
 
   // What the UI thread's window queue holds is handled, as its message loop would.
@@ -141,8 +109,6 @@ class CefNativeControlTest : public BrowserFixture {
     return sent;
   }
 
-  std::unique_ptr<HostWindow> window_;
-  ui::Box* root_ = nullptr;
   tov_comp::CefNativeControl* control_ = nullptr;
   DWORD host_style_before_ = 0;
   size_t seen_ = 0;
