@@ -108,7 +108,9 @@ void TrayIcon::TrackMenu() {
   SendMessageW(owner, WM_NULL, 0, 0);
 }
 
-bool TrayIcon::OnCommand(WPARAM command) {
+bool TrayIcon::OnCommand(WPARAM command, LPARAM source) {
+  if (source != 0)
+    return false;
   auto found = commands.find(static_cast<UINT>(command & 0xFFFF));
   if (!owner || found == commands.end())
     return false;
