@@ -1,6 +1,5 @@
 #include "windows/setting_tab_page_version.h"
 
-#include <cwchar>
 #include <mutex>
 
 #include "base/code_page_conversion.h"
@@ -8,10 +7,10 @@
 #include "launcher/data/launcher_data.h"
 #include "launcher/game/game_process.h"
 #include "launcher/game/game_windows.h"
-#include "ui/core/language_table.h"
 #include "ui/framework/event_args.h"
 #include "windows/main_form_flow.h"
 #include "windows/setting_form.h"
+#include "windows/tab_asset_texts.h"
 
 namespace SettingComponents {
 
@@ -19,19 +18,11 @@ namespace {
 
 constexpr size_t kVersionTextLimit = 259;
 
-// The label pattern with its one placeholder replaced by the version; never used as a format.
 std::wstring VersionText(const std::string& version) {
-  std::wstring text = ui::LanguageTable::GetInstance().GetString(L"STRING_VERSION_LABEL");
   std::wstring value;
   tbase::MBCSToUnicode(version, value);
-  for (const wchar_t* placeholder : {L"%ls", L"%s"}) {
-    size_t at = text.find(placeholder);
-    if (at != std::wstring::npos) {
-      text.replace(at, std::wcslen(placeholder), value);
-      break;
-    }
-  }
-  return text.substr(0, kVersionTextLimit);
+  return launcher_windows::LanguageTextWith(L"STRING_VERSION_LABEL", value)
+      .substr(0, kVersionTextLimit);
 }
 
 }  // namespace

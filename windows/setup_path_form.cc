@@ -14,6 +14,7 @@
 #include "windows/async_modal_runner_manager.h"
 #include "windows/dialog_window.h"
 #include "windows/folder_dialog.h"
+#include "windows/tab_asset_texts.h"
 
 namespace launcher_windows {
 
@@ -25,15 +26,6 @@ constexpr uint64_t kLowSpaceBytes = 4294967296ULL;
 
 std::wstring LanguageText(const wchar_t* id) {
   return ui::LanguageTable::GetInstance().GetString(id);
-}
-
-// The language text with its one placeholder replaced; never used as a format.
-std::wstring TextWithValue(const wchar_t* id, const std::wstring& value) {
-  std::wstring text = LanguageText(id);
-  size_t placeholder = text.find(L"%ls");
-  if (placeholder != std::wstring::npos)
-    text.replace(placeholder, 3, value);
-  return text;
 }
 
 bool IsSeparator(wchar_t c) {
