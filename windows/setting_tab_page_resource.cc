@@ -1,7 +1,5 @@
 #include "windows/setting_tab_page_resource.h"
 
-#include <mutex>
-
 #include "launcher/data/app_messages.h"
 #include "launcher/data/launcher_data.h"
 #include "launcher/game/game_process.h"
@@ -12,6 +10,7 @@
 #include "windows/folder_dialog.h"
 #include "windows/main_form_flow.h"
 #include "windows/setting_form.h"
+#include "windows/setup_path_form.h"
 
 namespace SettingComponents {
 
@@ -74,13 +73,7 @@ void TabPageResource::OnGameFolderChosen(int result, const std::wstring& path) {
   if (game_path_label_)
     game_path_label_->SetText(path);
   form->settings.gamePath = path;
-  {
-    std::lock_guard<std::recursive_mutex> guard(data.lock);
-    data.settings.gamePath = path;
-  }
-  data.SaveSettings();
-  data.LoadGameVersion();
-  data.PostToMainWindow(kMsgRefreshUi, 0, 0);
+  launcher_windows::StoreGamePath(path);
   data.TrackUiClick("setting_button", "game_path");
 }
 

@@ -46,6 +46,17 @@ std::wstring InstallFolderFor(const std::wstring& parent) {
   return folder + kInstallFolderName;
 }
 
+void StoreGamePath(const std::wstring& path) {
+  LauncherData& data = LauncherData::GetInstance();
+  {
+    std::lock_guard<std::recursive_mutex> guard(data.lock);
+    data.settings.gamePath = path;
+  }
+  data.SaveSettings();
+  data.LoadGameVersion();
+  data.PostToMainWindow(kMsgRefreshUi, 0, 0);
+}
+
 std::wstring ByteSizeText(uint64_t bytes) {
   float count = static_cast<float>(bytes);
   if (bytes >= (1ULL << 30))
@@ -109,23 +120,16 @@ void SetupPathForm::UpdateSpaceTexts(const std::wstring& folder, bool commit) {
     return;
   }
   std::wstring install_folder = commit ? InstallFolderFor(folder) : folder;
-  if (commit) {
-    {
-      std::lock_guard<std::recursive_mutex> guard(data.lock);
-      data.settings.gamePath = install_folder;
-    }
-    data.SaveSettings();
-    data.LoadGameVersion();
-    data.PostToMainWindow(kMsgRefreshUi, 0, 0);
-  }
+  if (commit)
+    StoreGamePath(install_folder);
   if (path_label_)
     path_label_->SetText(install_folder);
   if (need_label_) {
-    need_label_->SetText(TextWithValue(L"STRING_INSTALL_NEED_SPACE",
-                                       tbase::StringPrintf(L"%5.2fG", kNeededGigabytes)));
+    need_label_->SetText(LanguageTextWith(L"STRING_INSTALL_NEED_SPACE",
+                                          tbase::StringPrintf(L"%5.2fG", kNeededGigabytes)));
   }
   if (free_label_) {
-    free_label_->SetText(TextWithValue(L"STRING_INSTALL_FREE_SPACE", ByteSizeText(free)));
+    free_label_->SetText(LanguageTextWith(L"STRING_INSTALL_FREE_SPACE", ByteSizeText(free)));
     free_label_->SetTextColor(ui::kControlStateNormal, free < kLowSpaceBytes ? L"red" : L"graya2");
     free_label_->Invalidate();
   }
