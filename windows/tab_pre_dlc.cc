@@ -4,16 +4,9 @@
 #include "launcher/data/launcher_data.h"
 #include "ui/controls/button.h"
 #include "ui/framework/event_args.h"
+#include "windows/element_lookup.h"
 
 namespace MainComponents {
-
-namespace {
-
-ui::Control* MatchName(ui::Control* control, void* name) {
-  return control->GetName() == *static_cast<const std::wstring*>(name) ? control : nullptr;
-}
-
-}  // namespace
 
 void TabPreDlc::ReportStateToGame() {
   SendStateToGame(0);
@@ -24,8 +17,7 @@ void TabPreDlc::SendStateToGame(int32_t code) {
 }
 
 ui::Control* TabPreDlc::FindPageControl(const std::wstring& name) {
-  std::wstring wanted = name;
-  return FindControl(&MatchName, &wanted, 0);
+  return FindControlBelow(*this, name);
 }
 
 bool TabPreDlc::JoinHintBox(ui::Box* hint_box, ui::Control* title, ui::Control* info) {
