@@ -2,7 +2,6 @@
 
 #include "launcher/data/app_messages.h"
 #include "launcher/data/launcher_data.h"
-#include "ui/controls/button.h"
 #include "ui/framework/event_args.h"
 #include "windows/element_lookup.h"
 
@@ -40,16 +39,6 @@ bool TabPreDlc::IsWithin(const ui::Control* control, const ui::Control* box) {
 
 bool TabPreDlc::ComesFrom(const ui::EventArgs* args, const ui::Control* box) {
   return args && IsWithin(args->Sender, box);
-}
-
-void TabPreDlc::ApplyButtonLook(ui::Button* button, const wchar_t* class_name) {
-  if (!button)
-    return;
-  int width = button->GetFixedWidth();
-  int height = button->GetFixedHeight();
-  button->ApplyClass(class_name);
-  button->SetFixedWidth(width, true, false);
-  button->SetFixedHeight(height, false);
 }
 
 }  // namespace MainComponents
