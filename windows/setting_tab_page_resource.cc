@@ -1,8 +1,6 @@
 #include "windows/setting_tab_page_resource.h"
 
-#include "launcher/data/app_messages.h"
 #include "launcher/data/launcher_data.h"
-#include "launcher/game/game_process.h"
 #include "launcher/game/game_windows.h"
 #include "ui/core/language_table.h"
 #include "ui/framework/event_args.h"
@@ -13,15 +11,6 @@
 #include "windows/setup_path_form.h"
 
 namespace SettingComponents {
-
-namespace {
-
-// No check, update or repair may start while one runs for the game or the launcher.
-bool GameWorkAllowed() {
-  return !launcher_windows::LauncherFlowCurrent() && !launcher_windows::GameFlowCurrent();
-}
-
-}  // namespace
 
 void TabPageResource::InitPage(const std::wstring& name, SettingForm* owner) {
   TabPage::InitPage(name, owner);
@@ -81,11 +70,8 @@ void TabPageResource::OnRepair() {
   if (!form)
     return;
   LauncherData& data = LauncherData::GetInstance();
-  if (IsGameRunning() && BringGameWindowToFront(data)) {
-    form->DialogCancel();
-    data.PostToMainWindow(kMsgHideToTray, 0, 0);
+  if (HandOverToRunningGame())
     return;
-  }
   if (repair_button_)
     repair_button_->SetEnabled(false);
   form->DialogCancel();

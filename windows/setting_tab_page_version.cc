@@ -3,12 +3,8 @@
 #include <mutex>
 
 #include "base/code_page_conversion.h"
-#include "launcher/data/app_messages.h"
 #include "launcher/data/launcher_data.h"
-#include "launcher/game/game_process.h"
-#include "launcher/game/game_windows.h"
 #include "ui/framework/event_args.h"
-#include "windows/main_form_flow.h"
 #include "windows/setting_form.h"
 #include "windows/tab_asset_texts.h"
 
@@ -80,11 +76,8 @@ void TabPageVersion::OnGameUpdate() {
   if (!form)
     return;
   LauncherData& data = LauncherData::GetInstance();
-  if (IsGameRunning() && BringGameWindowToFront(data)) {
-    form->DialogCancel();
-    data.PostToMainWindow(kMsgHideToTray, 0, 0);
+  if (HandOverToRunningGame())
     return;
-  }
   data.TrackLauncherDetail("20", "", "", "");
   data.TrackAttribution("click_launch_update_game", "", "", "");
   if (game_update_button_)
@@ -102,7 +95,7 @@ void TabPageVersion::OnLinkClick(const std::wstring& button_name) {
 }
 
 void TabPageVersion::RefreshState() {
-  bool allowed = !launcher_windows::LauncherFlowCurrent() && !launcher_windows::GameFlowCurrent();
+  bool allowed = GameWorkAllowed();
   if (launcher_update_button_)
     launcher_update_button_->SetEnabled(allowed);
   if (game_update_button_)
