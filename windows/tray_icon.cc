@@ -17,8 +17,6 @@
 namespace {
 
 constexpr UINT kIconId = 0;
-constexpr LPARAM kDoubleClick = 515;  // WM_LBUTTONDBLCLK
-constexpr LPARAM kRightButton = 516;  // WM_RBUTTONDOWN
 constexpr DWORD kBalloonFlags = NIIF_RESPECT_QUIET_TIME;
 constexpr UINT kFlashCount = 5;
 
@@ -90,11 +88,11 @@ void TrayIcon::OnIconEvent(LPARAM detail) {
   if (!owner)
     return;
   LPARAM event = detail & 0xFFFF;
-  if (event == kDoubleClick) {
+  if (event == WM_LBUTTONDBLCLK) {
     SendMessageW(owner, kMsgShowMainWindow, 2, 0);
     return;
   }
-  if (event == kRightButton && popup_menu)
+  if (event == WM_RBUTTONDOWN && popup_menu)
     TrackMenu();
 }
 
