@@ -10,9 +10,9 @@
 #include "platform/win32/sound_api.h"
 #include "platform/win32/top_level_window_api.h"
 #include "ui/core/language_table.h"
+#include "windows/program_icon.h"
 #include "windows/tray_balloon_request.h"
 #include "windows/tray_menu.h"
-#include "windows/window_names.h"
 
 namespace {
 
@@ -43,9 +43,7 @@ void TrayIcon::Install(HWND window) {
   notify_data.uID = kIconId;
   notify_data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_INFO;
   notify_data.uCallbackMessage = kMsgTrayIcon;
-  notify_data.hIcon = static_cast<HICON>(
-      LoadImageW(nullptr, MAKEINTRESOURCEW(launcher_windows::kProgramIconId), IMAGE_ICON,
-                 GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), LR_SHARED));
+  notify_data.hIcon = launcher_windows::LoadProgramIcon(SM_CXICON, SM_CYICON);
   // The icon's creation does not depend on the answers: the window works without an icon.
   Shell_NotifyIconW(NIM_ADD, &notify_data);
   notify_data.uVersion = NOTIFYICON_VERSION_4;
