@@ -13,6 +13,7 @@
 #include "ui/framework/event_args.h"
 #include "ui/framework/hbox.h"
 #include "windows/cef_dummy_control.h"
+#include "windows/program_icon.h"
 #include "windows/tray_icon.h"
 #include "windows/window_names.h"
 
@@ -62,9 +63,7 @@ void MainForm::SetProgramIcons() {
   };
   for (Size size :
        {Size{ICON_BIG, SM_CXICON, SM_CYICON}, Size{ICON_SMALL, SM_CXSMICON, SM_CYSMICON}}) {
-    HANDLE icon = LoadImageW(nullptr, MAKEINTRESOURCEW(launcher_windows::kProgramIconId),
-                             IMAGE_ICON, GetSystemMetrics(size.width_metric),
-                             GetSystemMetrics(size.height_metric), LR_SHARED);
+    HICON icon = launcher_windows::LoadProgramIcon(size.width_metric, size.height_metric);
     SendMessageW(GetHWND(), WM_SETICON, size.which, reinterpret_cast<LPARAM>(icon));
   }
 }

@@ -32,7 +32,7 @@ bool MainForm::HandleApplicationMessage(UINT message, WPARAM wparam, LPARAM lpar
         tray_icon->OnIconEvent(lparam);
       return true;
     case WM_COMMAND:  // the tray menu's; any other goes on to the framework
-      return tray_icon && tray_icon->OnCommand(wparam);
+      return tray_icon && tray_icon->OnCommand(wparam, lparam);
     case WM_COPYDATA:
       if (tray_icon)
         tray_icon->ShowBalloon(reinterpret_cast<const COPYDATASTRUCT*>(lparam));

@@ -13,6 +13,7 @@
 #include "ui/framework/box.h"
 #include "ui/framework/event_args.h"
 #include "windows/dialog_window.h"
+#include "windows/element_lookup.h"
 #include "windows/setting_tab_label.h"
 #include "windows/setting_tab_page_normal.h"
 #include "windows/setting_tab_page_resource.h"
@@ -32,15 +33,6 @@ SettingComponents::TabPage* NewPage(int index) {
   if (index == 1)
     return new SettingComponents::TabPageResource;
   return new SettingComponents::TabPageVersion;
-}
-
-ui::Label* ChildLabel(ui::Box* box, const std::wstring& name) {
-  for (int i = 0; i < box->GetCount(); ++i) {
-    ui::Control* item = box->GetItemAt(i);
-    if (item && item->GetName() == name)
-      return dynamic_cast<ui::Label*>(item);
-  }
-  return nullptr;
 }
 
 }  // namespace
@@ -110,7 +102,7 @@ void SettingForm::AddPage(int index) {
   ui::GlobalManager::FillBoxWithCache(label, L"setting/tab_label.xml", nullptr);
   label_list_->AddAt(label, index);
   label->SetName(name);
-  label->name_label = ChildLabel(label, L"tab_name");
+  label->name_label = MainComponents::FindControlBelowAs<ui::Label>(*label, L"tab_name");
   if (label->name_label)
     label->name_label->SetText(ui::LanguageTable::GetInstance().GetString(kPageTitleIds[index]));
 

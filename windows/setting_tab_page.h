@@ -30,6 +30,11 @@ class TabPage : public ui::ListContainerElement, public virtual tbase::SupportWe
   T* FindPageControlAs(const std::wstring& name) const {
     return dynamic_cast<T*>(FindPageControl(name));
   }
+  // No check, update or repair may start while one runs for the game or the launcher.
+  static bool GameWorkAllowed();
+  // While the game runs, its window is brought forward in place of new work on its files: the
+  // settings close and the launcher goes to the tray. True when that happened.
+  bool HandOverToRunningGame();
 };
 
 }  // namespace SettingComponents

@@ -1,10 +1,6 @@
 #include "windows/setting_tab_page_resource.h"
 
-#include <mutex>
-
-#include "launcher/data/app_messages.h"
 #include "launcher/data/launcher_data.h"
-#include "launcher/game/game_process.h"
 #include "launcher/game/game_windows.h"
 #include "ui/core/language_table.h"
 #include "ui/framework/event_args.h"
@@ -12,17 +8,9 @@
 #include "windows/folder_dialog.h"
 #include "windows/main_form_flow.h"
 #include "windows/setting_form.h"
+#include "windows/setup_path_form.h"
 
 namespace SettingComponents {
-
-namespace {
-
-// No check, update or repair may start while one runs for the game or the launcher.
-bool GameWorkAllowed() {
-  return !launcher_windows::LauncherFlowCurrent() && !launcher_windows::GameFlowCurrent();
-}
-
-}  // namespace
 
 void TabPageResource::InitPage(const std::wstring& name, SettingForm* owner) {
   TabPage::InitPage(name, owner);
@@ -74,13 +62,7 @@ void TabPageResource::OnGameFolderChosen(int result, const std::wstring& path) {
   if (game_path_label_)
     game_path_label_->SetText(path);
   form->settings.gamePath = path;
-  {
-    std::lock_guard<std::recursive_mutex> guard(data.lock);
-    data.settings.gamePath = path;
-  }
-  data.SaveSettings();
-  data.LoadGameVersion();
-  data.PostToMainWindow(kMsgRefreshUi, 0, 0);
+  launcher_windows::StoreGamePath(path);
   data.TrackUiClick("setting_button", "game_path");
 }
 
@@ -88,11 +70,8 @@ void TabPageResource::OnRepair() {
   if (!form)
     return;
   LauncherData& data = LauncherData::GetInstance();
-  if (IsGameRunning() && BringGameWindowToFront(data)) {
-    form->DialogCancel();
-    data.PostToMainWindow(kMsgHideToTray, 0, 0);
+  if (HandOverToRunningGame())
     return;
-  }
   if (repair_button_)
     repair_button_->SetEnabled(false);
   form->DialogCancel();

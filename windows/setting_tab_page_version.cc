@@ -1,17 +1,12 @@
 #include "windows/setting_tab_page_version.h"
 
-#include <cwchar>
 #include <mutex>
 
 #include "base/code_page_conversion.h"
-#include "launcher/data/app_messages.h"
 #include "launcher/data/launcher_data.h"
-#include "launcher/game/game_process.h"
-#include "launcher/game/game_windows.h"
-#include "ui/core/language_table.h"
 #include "ui/framework/event_args.h"
-#include "windows/main_form_flow.h"
 #include "windows/setting_form.h"
+#include "windows/tab_asset_texts.h"
 
 namespace SettingComponents {
 
@@ -19,19 +14,11 @@ namespace {
 
 constexpr size_t kVersionTextLimit = 259;
 
-// The label pattern with its one placeholder replaced by the version; never used as a format.
 std::wstring VersionText(const std::string& version) {
-  std::wstring text = ui::LanguageTable::GetInstance().GetString(L"STRING_VERSION_LABEL");
   std::wstring value;
   tbase::MBCSToUnicode(version, value);
-  for (const wchar_t* placeholder : {L"%ls", L"%s"}) {
-    size_t at = text.find(placeholder);
-    if (at != std::wstring::npos) {
-      text.replace(at, std::wcslen(placeholder), value);
-      break;
-    }
-  }
-  return text.substr(0, kVersionTextLimit);
+  return launcher_windows::LanguageTextWith(L"STRING_VERSION_LABEL", value)
+      .substr(0, kVersionTextLimit);
 }
 
 }  // namespace
@@ -89,11 +76,8 @@ void TabPageVersion::OnGameUpdate() {
   if (!form)
     return;
   LauncherData& data = LauncherData::GetInstance();
-  if (IsGameRunning() && BringGameWindowToFront(data)) {
-    form->DialogCancel();
-    data.PostToMainWindow(kMsgHideToTray, 0, 0);
+  if (HandOverToRunningGame())
     return;
-  }
   data.TrackLauncherDetail("20", "", "", "");
   data.TrackAttribution("click_launch_update_game", "", "", "");
   if (game_update_button_)
@@ -111,7 +95,7 @@ void TabPageVersion::OnLinkClick(const std::wstring& button_name) {
 }
 
 void TabPageVersion::RefreshState() {
-  bool allowed = !launcher_windows::LauncherFlowCurrent() && !launcher_windows::GameFlowCurrent();
+  bool allowed = GameWorkAllowed();
   if (launcher_update_button_)
     launcher_update_button_->SetEnabled(allowed);
   if (game_update_button_)

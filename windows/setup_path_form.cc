@@ -14,6 +14,7 @@
 #include "windows/async_modal_runner_manager.h"
 #include "windows/dialog_window.h"
 #include "windows/folder_dialog.h"
+#include "windows/tab_asset_texts.h"
 
 namespace launcher_windows {
 
@@ -25,15 +26,6 @@ constexpr uint64_t kLowSpaceBytes = 4294967296ULL;
 
 std::wstring LanguageText(const wchar_t* id) {
   return ui::LanguageTable::GetInstance().GetString(id);
-}
-
-// The language text with its one placeholder replaced; never used as a format.
-std::wstring TextWithValue(const wchar_t* id, const std::wstring& value) {
-  std::wstring text = LanguageText(id);
-  size_t placeholder = text.find(L"%ls");
-  if (placeholder != std::wstring::npos)
-    text.replace(placeholder, 3, value);
-  return text;
 }
 
 bool IsSeparator(wchar_t c) {
@@ -52,6 +44,17 @@ std::wstring InstallFolderFor(const std::wstring& parent) {
     folder += slashes ? L'/' : L'\\';
   }
   return folder + kInstallFolderName;
+}
+
+void StoreGamePath(const std::wstring& path) {
+  LauncherData& data = LauncherData::GetInstance();
+  {
+    std::lock_guard<std::recursive_mutex> guard(data.lock);
+    data.settings.gamePath = path;
+  }
+  data.SaveSettings();
+  data.LoadGameVersion();
+  data.PostToMainWindow(kMsgRefreshUi, 0, 0);
 }
 
 std::wstring ByteSizeText(uint64_t bytes) {
@@ -117,23 +120,16 @@ void SetupPathForm::UpdateSpaceTexts(const std::wstring& folder, bool commit) {
     return;
   }
   std::wstring install_folder = commit ? InstallFolderFor(folder) : folder;
-  if (commit) {
-    {
-      std::lock_guard<std::recursive_mutex> guard(data.lock);
-      data.settings.gamePath = install_folder;
-    }
-    data.SaveSettings();
-    data.LoadGameVersion();
-    data.PostToMainWindow(kMsgRefreshUi, 0, 0);
-  }
+  if (commit)
+    StoreGamePath(install_folder);
   if (path_label_)
     path_label_->SetText(install_folder);
   if (need_label_) {
-    need_label_->SetText(TextWithValue(L"STRING_INSTALL_NEED_SPACE",
-                                       tbase::StringPrintf(L"%5.2fG", kNeededGigabytes)));
+    need_label_->SetText(LanguageTextWith(L"STRING_INSTALL_NEED_SPACE",
+                                          tbase::StringPrintf(L"%5.2fG", kNeededGigabytes)));
   }
   if (free_label_) {
-    free_label_->SetText(TextWithValue(L"STRING_INSTALL_FREE_SPACE", ByteSizeText(free)));
+    free_label_->SetText(LanguageTextWith(L"STRING_INSTALL_FREE_SPACE", ByteSizeText(free)));
     free_label_->SetTextColor(ui::kControlStateNormal, free < kLowSpaceBytes ? L"red" : L"graya2");
     free_label_->Invalidate();
   }

@@ -50,6 +50,8 @@ class SetupPathForm : public ui::WindowImplBase {
 
 // The install folder for a chosen parent folder.
 std::wstring InstallFolderFor(const std::wstring& parent);
+// Makes `path` the game's folder: saved, its version read again and the main window refreshed.
+void StoreGamePath(const std::wstring& path);
 // "%5.2fG", "%5.2fM" or "%5.2fKB" of a byte count, computed in single precision.
 std::wstring ByteSizeText(uint64_t bytes);
 

@@ -4,6 +4,7 @@
 #include "launcher/data/state_id.h"
 #include "launcher/update/download_manager.h"
 #include "ui/framework/event_args.h"
+#include "windows/button_look.h"
 #include "windows/setup_path_form.h"
 #include "windows/tab_asset_texts.h"
 
@@ -96,13 +97,9 @@ void TabAssetDownload::ShowPaused(bool paused) {
   if (!control_button_)
     return;
   control_button_->SetEnabled(true);
-  int width = control_button_->GetFixedWidth();
-  int height = control_button_->GetFixedHeight();
-  control_button_->ApplyClass(paused ? L"btn_continue" : L"btn_pause");
+  ApplyButtonLook(control_button_, paused ? L"btn_continue" : L"btn_pause");
   if (paused && speed_label_)
     speed_label_->SetText(launcher_windows::LanguageTextWith(L"STRING_DOWNLOAD_SPEED", L"0.00KB"));
-  control_button_->SetFixedWidth(width, true, false);
-  control_button_->SetFixedHeight(height, false);
 }
 
 void TabAssetDownload::SetProgress(double percent) {

@@ -1,6 +1,7 @@
 #include "windows/tab_asset_texts.h"
 
 #include <cmath>
+#include <cwchar>
 
 #include "base/string_printf.h"
 #include "ui/core/language_table.h"
@@ -58,9 +59,11 @@ double ClampedPercent(double percent) {
 
 std::wstring LanguageTextWith(const wchar_t* id, const std::wstring& value) {
   std::wstring text = ui::LanguageTable::GetInstance().GetString(id);
-  size_t placeholder = text.find(L"%ls");
-  if (placeholder != std::wstring::npos)
-    text.replace(placeholder, 3, value);
+  for (const wchar_t* placeholder : {L"%ls", L"%s"}) {
+    size_t at = text.find(placeholder);
+    if (at != std::wstring::npos)
+      return text.replace(at, std::wcslen(placeholder), value);
+  }
   return text;
 }
 

@@ -24,7 +24,8 @@ uint64_t ShownSpeedBytes(double bytes_per_second);
 bool RemainingTimeShown(double bytes_per_second, int32_t seconds);
 // A percentage clamped to 0..100; NaN gives 0.
 double ClampedPercent(double percent);
-// The language text of id with its one "%ls" replaced by value; never used as a format.
+// The language text of id with its one "%ls" (or, without one, "%s") replaced by value; never
+// used as a format.
 std::wstring LanguageTextWith(const wchar_t* id, const std::wstring& value);
 
 }  // namespace launcher_windows

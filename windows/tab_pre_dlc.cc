@@ -2,18 +2,10 @@
 
 #include "launcher/data/app_messages.h"
 #include "launcher/data/launcher_data.h"
-#include "ui/controls/button.h"
 #include "ui/framework/event_args.h"
+#include "windows/element_lookup.h"
 
 namespace MainComponents {
-
-namespace {
-
-ui::Control* MatchName(ui::Control* control, void* name) {
-  return control->GetName() == *static_cast<const std::wstring*>(name) ? control : nullptr;
-}
-
-}  // namespace
 
 void TabPreDlc::ReportStateToGame() {
   SendStateToGame(0);
@@ -24,8 +16,7 @@ void TabPreDlc::SendStateToGame(int32_t code) {
 }
 
 ui::Control* TabPreDlc::FindPageControl(const std::wstring& name) {
-  std::wstring wanted = name;
-  return FindControl(&MatchName, &wanted, 0);
+  return FindControlBelow(*this, name);
 }
 
 bool TabPreDlc::JoinHintBox(ui::Box* hint_box, ui::Control* title, ui::Control* info) {
@@ -48,16 +39,6 @@ bool TabPreDlc::IsWithin(const ui::Control* control, const ui::Control* box) {
 
 bool TabPreDlc::ComesFrom(const ui::EventArgs* args, const ui::Control* box) {
   return args && IsWithin(args->Sender, box);
-}
-
-void TabPreDlc::ApplyButtonLook(ui::Button* button, const wchar_t* class_name) {
-  if (!button)
-    return;
-  int width = button->GetFixedWidth();
-  int height = button->GetFixedHeight();
-  button->ApplyClass(class_name);
-  button->SetFixedWidth(width, true, false);
-  button->SetFixedHeight(height, false);
 }
 
 }  // namespace MainComponents

@@ -13,9 +13,6 @@
 
 namespace ui {
 class TabBox;
-template <typename Base>
-class ButtonTemplate;
-using Button = ButtonTemplate<Control>;
 }  // namespace ui
 
 namespace MainComponents {
@@ -49,9 +46,6 @@ class TabPreDlc : public ui::VBox, public virtual tbase::SupportWeakCallback {
   static bool IsWithin(const ui::Control* control, const ui::Control* box);
   // The event was raised by the box or by a control below it.
   static bool ComesFrom(const ui::EventArgs* args, const ui::Control* box);
-  // The button takes the look of the class at the size it had: a changed size would re-arrange
-  // the panel.
-  static void ApplyButtonLook(ui::Button* button, const wchar_t* class_name);
 
  private:
   ui::TabBox* tab_box_ = nullptr;

@@ -4,6 +4,7 @@
 #include "ui/controls/button.h"
 #include "ui/controls/label.h"
 #include "ui/framework/event_args.h"
+#include "windows/button_look.h"
 #include "windows/pre_dlc_form.h"
 #include "windows/tab_pre_dlc_rules.h"
 

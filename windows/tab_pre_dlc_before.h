@@ -8,6 +8,9 @@
 
 namespace ui {
 template <typename Base>
+class ButtonTemplate;
+using Button = ButtonTemplate<Control>;
+template <typename Base>
 class LabelTemplate;
 using Label = LabelTemplate<Control>;
 }  // namespace ui

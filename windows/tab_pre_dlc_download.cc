@@ -9,6 +9,7 @@
 #include "ui/core/language_table.h"
 #include "ui/framework/event_args.h"
 #include "ui/framework/window.h"
+#include "windows/button_look.h"
 #include "windows/main_form_flow.h"
 #include "windows/pre_dlc_popup_form.h"
 #include "windows/tab_asset_texts.h"

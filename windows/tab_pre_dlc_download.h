@@ -15,6 +15,9 @@ class PreDlcPopupForm;
 namespace ui {
 class Progress;
 template <typename Base>
+class ButtonTemplate;
+using Button = ButtonTemplate<Control>;
+template <typename Base>
 class LabelTemplate;
 using Label = LabelTemplate<Control>;
 }  // namespace ui

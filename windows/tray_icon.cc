@@ -10,15 +10,13 @@
 #include "platform/win32/sound_api.h"
 #include "platform/win32/top_level_window_api.h"
 #include "ui/core/language_table.h"
+#include "windows/program_icon.h"
 #include "windows/tray_balloon_request.h"
 #include "windows/tray_menu.h"
-#include "windows/window_names.h"
 
 namespace {
 
 constexpr UINT kIconId = 0;
-constexpr LPARAM kDoubleClick = 515;  // WM_LBUTTONDBLCLK
-constexpr LPARAM kRightButton = 516;  // WM_RBUTTONDOWN
 constexpr DWORD kBalloonFlags = NIIF_RESPECT_QUIET_TIME;
 constexpr UINT kFlashCount = 5;
 
@@ -45,9 +43,7 @@ void TrayIcon::Install(HWND window) {
   notify_data.uID = kIconId;
   notify_data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_INFO;
   notify_data.uCallbackMessage = kMsgTrayIcon;
-  notify_data.hIcon = static_cast<HICON>(
-      LoadImageW(nullptr, MAKEINTRESOURCEW(launcher_windows::kProgramIconId), IMAGE_ICON,
-                 GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), LR_SHARED));
+  notify_data.hIcon = launcher_windows::LoadProgramIcon(SM_CXICON, SM_CYICON);
   // The icon's creation does not depend on the answers: the window works without an icon.
   Shell_NotifyIconW(NIM_ADD, &notify_data);
   notify_data.uVersion = NOTIFYICON_VERSION_4;
@@ -90,11 +86,11 @@ void TrayIcon::OnIconEvent(LPARAM detail) {
   if (!owner)
     return;
   LPARAM event = detail & 0xFFFF;
-  if (event == kDoubleClick) {
+  if (event == WM_LBUTTONDBLCLK) {
     SendMessageW(owner, kMsgShowMainWindow, 2, 0);
     return;
   }
-  if (event == kRightButton && popup_menu)
+  if (event == WM_RBUTTONDOWN && popup_menu)
     TrackMenu();
 }
 
@@ -108,7 +104,9 @@ void TrayIcon::TrackMenu() {
   SendMessageW(owner, WM_NULL, 0, 0);
 }
 
-bool TrayIcon::OnCommand(WPARAM command) {
+bool TrayIcon::OnCommand(WPARAM command, LPARAM source) {
+  if (source != 0)
+    return false;
   auto found = commands.find(static_cast<UINT>(command & 0xFFFF));
   if (!owner || found == commands.end())
     return false;

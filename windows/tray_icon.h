@@ -31,8 +31,9 @@ class TrayIcon {
 
   // The callback's mouse event (low 16 bits of lParam).
   void OnIconEvent(LPARAM detail);
-  // True when the command is one of the menu's: it has been sent to the owner as its message.
-  bool OnCommand(WPARAM command);
+  // True when the command is one of the menu's: it has been sent to the owner as its message. A
+  // control's notification (its handle in `source`) is never one, whatever its id.
+  bool OnCommand(WPARAM command, LPARAM source);
   void ShowBalloon(const COPYDATASTRUCT* data);
   // Whether hiding the owner leaves the player the icon to come back by.
   bool InTray() const;

@@ -228,6 +228,9 @@ TEST_F(TrayIconTest, OnlyTheMenusCommandsAreTaken) {
   ui_.RunSync([&] { ::ShowWindow(window_, SW_MINIMIZE); });
   Send(WM_COMMAND, kMsgHideToTray, 0);
   ui_.RunSync([&] { EXPECT_TRUE(IsIconic(window_)); });
+  // A control's notification that happens to carry a menu id.
+  Send(WM_COMMAND, kMsgShowMainWindow, static_cast<LPARAM>(0x1234));
+  ui_.RunSync([&] { EXPECT_TRUE(IsIconic(window_)); });
   Send(WM_COMMAND, kMsgShowMainWindow | (1u << 16), 0);
   ui_.RunSync([&] { EXPECT_FALSE(IsIconic(window_)); });
   EXPECT_EQ(StartedCheckMode(), -1);
