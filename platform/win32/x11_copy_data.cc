@@ -8,12 +8,10 @@
 
 #include "platform/win32/top_level_back_end.h"
 #include "platform/win32/x11_display_access.h"
+#include "platform/win32/x11_message_atom.h"
 
 namespace {
 
-// The window-message client message of top_level_windows.cc; its slots: message, wParam's
-// halves, the property's atom and the block's size.
-constexpr char kMessageAtom[] = "_ZOR_WINDOW_MESSAGE";
 constexpr char kDataType[] = "_ZOR_COPYDATA";
 // A few properties in turn, so that a block not yet read is not overwritten by the next one.
 constexpr unsigned kPropertyCount = 8;

@@ -21,12 +21,11 @@
 #include "platform/win32/x11_display_access.h"
 #include "platform/win32/x11_input_method.h"
 #include "platform/win32/x11_keys.h"
+#include "platform/win32/x11_message_atom.h"
 #include "platform/win32/x11_tray_icon.h"
 
 namespace {
 
-// The ClientMessage type that carries a window message: id, wParam and lParam in 32-bit halves.
-constexpr char kMessageAtom[] = "_ZOR_WINDOW_MESSAGE";
 constexpr long kIconicState = 3;
 
 HWND Handle(Window window) {
