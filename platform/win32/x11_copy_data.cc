@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/win32/top_level_back_end.h"
 #include "platform/win32/x11_display_access.h"
@@ -114,15 +115,15 @@ bool X11TakeCopyData(X11DisplayAccess& access,
   data->tag = 0;
   for (size_t at = 0; at < kTagBytes; ++at)
     data->tag |= static_cast<uint64_t>(bytes[at]) << (8 * at);
-  data->bytes.assign(bytes.begin() + kTagBytes, bytes.end());
+  bytes.erase(bytes.begin(), bytes.begin() + kTagBytes);
+  data->bytes = std::move(bytes);
   *arrived = true;
   return true;
 }
 
-void DeliverCopyData(const ArrivedCopyData& data) {
-  ArrivedCopyData copy = data;
-  COPYDATASTRUCT block{copy.tag, static_cast<DWORD>(copy.bytes.size()),
-                       copy.bytes.empty() ? nullptr : copy.bytes.data()};
-  SendMessageW(copy.target, WM_COPYDATA, reinterpret_cast<WPARAM>(copy.sender),
+void DeliverCopyData(ArrivedCopyData& data) {
+  COPYDATASTRUCT block{data.tag, static_cast<DWORD>(data.bytes.size()),
+                       data.bytes.empty() ? nullptr : data.bytes.data()};
+  SendMessageW(data.target, WM_COPYDATA, reinterpret_cast<WPARAM>(data.sender),
                reinterpret_cast<LPARAM>(&block));
 }
