@@ -8,7 +8,6 @@
 void DownloadManager::BeginFileDigest(const std::string& local_path,
                                       int64_t size,
                                       const std::vector<DownloadTask*>& tasks) {
-  DropFileDigest(local_path);
   FileDigest& file =
       file_digests_.try_emplace(local_path, FileDigest{0, WrittenPrefix(size), {}}).first->second;
   file.generation = ++digest_generation_;

@@ -234,7 +234,7 @@ class DownloadManager {
   std::unique_ptr<DownloadTask> TakeTask(std::list<std::unique_ptr<DownloadTask>>& list,
                                          DownloadTask* task);
 
-  // Starts following the writes of the file's tasks; its older digest, if any, is dropped.
+  // Starts following the writes of the file's tasks; the caller has dropped any older digest.
   void BeginFileDigest(const std::string& local_path,
                        int64_t size,
                        const std::vector<DownloadTask*>& tasks);

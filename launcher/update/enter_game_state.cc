@@ -39,10 +39,15 @@ uint32_t IntervalOr(int minutes, uint32_t fallback) {
   return fallback;
 }
 
-// The same test as Tick's: due once `interval` has passed since `last`.
+// Due once `interval` has passed since `last`, across the tick count's wrap-around.
 uint32_t MillisecondsUntilDue(uint32_t now, uint32_t last, uint32_t interval) {
   uint32_t elapsed = now - last;
   return elapsed >= interval ? 0 : interval - elapsed;
+}
+
+// Tick and the idle wait share one test, so the worker never wakes to find nothing due.
+bool IsDue(uint32_t now, uint32_t last, uint32_t interval) {
+  return MillisecondsUntilDue(now, last, interval) == 0;
 }
 
 void OnRestartBoxAnswer(bool forced, int answer) {
@@ -139,19 +144,19 @@ void EnterGameState::StartGame() {
 void EnterGameState::Tick() {
   LauncherData& data = LauncherData::GetInstance();
   uint32_t now = ReducedTickCount();
-  if (static_cast<uint32_t>(now - LastReloadTick) >= refresh_interval) {
+  if (IsDue(now, LastReloadTick, refresh_interval)) {
     LastReloadTick = now;
     data.PostToMainWindow(kMsgReloadPages, 0, 0);
   }
   if (poll_phase != 0)
     return;
   DownloadManager::GetInstance().SendQueuedPost();
-  if (static_cast<uint32_t>(now - LastLauncherCheckTick) >= update_interval) {
+  if (IsDue(now, LastLauncherCheckTick, update_interval)) {
     LastLauncherCheckTick = now;
     data.StartLauncherCheck();
     return;
   }
-  if (static_cast<uint32_t>(now - LastPollTick) < poll_interval)
+  if (!IsDue(now, LastPollTick, poll_interval))
     return;
   {
     std::lock_guard<std::recursive_mutex> guard(data.lock);

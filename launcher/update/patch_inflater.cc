@@ -54,6 +54,9 @@ bool PatchInflater::Read(uint8_t* out, int64_t count) {
 }
 
 bool PatchInflater::Skip(int64_t count) {
+  // Nothing to pass over is common; the scratch buffer waits for a real skip.
+  if (count <= 0)
+    return !failed_;
   if (!scratch_)
     scratch_.reset(new uint8_t[kScratchSize]);
   while (count > 0) {

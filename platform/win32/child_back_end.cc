@@ -1,5 +1,6 @@
 #include "platform/win32/child_back_end.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -25,19 +26,22 @@ ChildPixels PixelsOf(WindowState& child) {
   return ChildPixels{child.pixels, child.pixel_width, child.pixel_height, child.rect};
 }
 
-// Copies what of the child lies inside the parent's pixels. The caller holds the parent's lock.
+// Copies what of the child lies inside the parent's pixels, a clipped row at a time. The caller
+// holds the parent's lock.
 void CopyOver(WindowState& parent, const ChildPixels& child) {
-  for (int row = 0; row < child.height; ++row) {
-    int64_t y = int64_t{child.rect.top} + row;
-    if (y < 0 || y >= parent.pixel_height)
-      continue;
-    for (int column = 0; column < child.width; ++column) {
-      int64_t x = int64_t{child.rect.left} + column;
-      if (x < 0 || x >= parent.pixel_width)
-        continue;
-      parent.pixels[static_cast<size_t>(y * parent.pixel_width + x)] =
-          child.pixels[static_cast<size_t>(row) * child.width + column];
-    }
+  int64_t left = std::max<int64_t>(0, child.rect.left);
+  int64_t top = std::max<int64_t>(0, child.rect.top);
+  int64_t right = std::min<int64_t>(parent.pixel_width, int64_t{child.rect.left} + child.width);
+  int64_t bottom = std::min<int64_t>(parent.pixel_height, int64_t{child.rect.top} + child.height);
+  if (right <= left || bottom <= top)
+    return;
+  int64_t first_column = left - child.rect.left;
+  size_t row_length = static_cast<size_t>(right - left);
+  for (int64_t y = top; y < bottom; ++y) {
+    int64_t row = y - child.rect.top;
+    const uint32_t* from = &child.pixels[static_cast<size_t>(row * child.width + first_column)];
+    std::copy(from, from + row_length,
+              &parent.pixels[static_cast<size_t>(y * parent.pixel_width + left)]);
   }
 }
 

@@ -17,11 +17,6 @@ LONG Moved(LONG value, int64_t by) {
   return static_cast<LONG>(std::clamp(int64_t{value} + by, -kLimit, kLimit));
 }
 
-bool Inside(const RECT& rect, POINT point) {
-  return point.x >= rect.left && point.x < rect.right && point.y >= rect.top &&
-         point.y < rect.bottom;
-}
-
 // The topmost visible, enabled child of the window at the screen point; null when none is.
 HWND ChildAt(WindowState& state, POINT point) {
   for (auto window = state.children.rbegin(); window != state.children.rend(); ++window) {
@@ -33,6 +28,11 @@ HWND ChildAt(WindowState& state, POINT point) {
 }
 
 }  // namespace
+
+bool Inside(const RECT& rect, POINT point) {
+  return point.x >= rect.left && point.x < rect.right && point.y >= rect.top &&
+         point.y < rect.bottom;
+}
 
 RECT ScreenRectOf(WindowState& state) {
   RECT rect;

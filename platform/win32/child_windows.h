@@ -25,6 +25,8 @@ RECT ScreenRectOf(WindowState& state);
 bool ChildVisibleOnScreen(WindowState& state);
 // ShowWindow for a child window: shown or hidden, never activated.
 BOOL ShowChildWindow(HWND window, WindowState& state, int command);
+// Whether the point lies in the rectangle, its right and bottom edges outside.
+bool Inside(const RECT& rect, POINT point);
 // The topmost visible child at a screen point, searched down through grandchildren; the window
 // itself when none is there.
 HWND ChildWindowAt(HWND window, POINT screen_point);

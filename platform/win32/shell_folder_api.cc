@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 
 #include "platform/win32/error_codes.h"
 #include "platform/win32/native_path.h"
+#include "platform/win32/program_on_path.h"
 #include "platform/win32/sync_api.h"
 
 extern char** environ;
@@ -31,28 +31,6 @@ namespace {
 // A picker's answer is one path; anything longer is not one.
 constexpr size_t kMaxAnswerBytes = 64 * 1024;
 constexpr UINT kMsgPickerOutputEnded = WM_APP + 0x3F0;
-
-std::string FindOnPath(const char* program) {
-  const char* path = std::getenv("PATH");
-  std::string folders = path ? path : "";
-  size_t start = 0;
-  while (start <= folders.size()) {
-    size_t end = folders.find(':', start);
-    if (end == std::string::npos)
-      end = folders.size();
-    std::string folder = folders.substr(start, end - start);
-    start = end + 1;
-    if (folder.empty())
-      continue;
-    std::string candidate = folder + "/" + program;
-    struct stat info;
-    if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-        ::access(candidate.c_str(), X_OK) == 0) {
-      return candidate;
-    }
-  }
-  return std::string();
-}
 
 // The folder the picker opens in: the home folder when it is an absolute path.
 std::string StartFolder() {
@@ -174,8 +152,8 @@ std::string AnswerPath(const PickerOutput& output, int exit_code) {
 }
 
 std::string FindPicker() {
-  std::string program = FindOnPath("zenity");
-  return program.empty() ? FindOnPath("kdialog") : program;
+  std::string program = ProgramOnPath("zenity");
+  return program.empty() ? ProgramOnPath("kdialog") : program;
 }
 
 }  // namespace

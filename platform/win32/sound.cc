@@ -1,34 +1,16 @@
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "platform/win32/handle.h"
 #include "platform/win32/native_path.h"
 #include "platform/win32/process_api.h"
+#include "platform/win32/program_on_path.h"
 #include "platform/win32/sound_api.h"
 
 namespace {
 
 constexpr char kPlayer[] = "paplay";
-
-std::string FindOnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::string folders = path ? path : "";
-  size_t start = 0;
-  while (start <= folders.size()) {
-    size_t end = folders.find(':', start);
-    if (end == std::string::npos)
-      end = folders.size();
-    std::string folder = folders.substr(start, end - start);
-    std::string candidate = (folder.empty() ? "." : folder) + "/" + program;
-    if (access(candidate.c_str(), X_OK) == 0)
-      return candidate;
-    start = end + 1;
-  }
-  return {};
-}
 
 bool IsRegularFile(const std::string& path) {
   struct stat info {};
@@ -43,7 +25,7 @@ BOOL PlaySoundW(LPCWSTR sound, HMODULE, DWORD flags) {
   std::string file = NativePath(sound);
   if (!IsRegularFile(file))
     return FALSE;
-  std::string player = FindOnPath(kPlayer);
+  std::string player = ProgramOnPath(kPlayer);
   if (player.empty())
     return FALSE;
   // "--" keeps a file whose name starts with '-' from being taken for an option.

@@ -18,11 +18,10 @@
 #include "platform/win32/window_geometry_api.h"
 #include "platform/win32/x11_display_access.h"
 #include "platform/win32/x11_input_method.h"
+#include "platform/win32/x11_message_atom.h"
 
 namespace {
 
-// The ClientMessage type that carries a window message: id, wParam and lParam in 32-bit halves.
-constexpr char kMessageAtom[] = "_ZOR_WINDOW_MESSAGE";
 constexpr long kIconicState = 3;
 
 using Lock = std::lock_guard<std::mutex>;

@@ -157,11 +157,6 @@ bool ActiveThrough(HWND window) {
   return false;
 }
 
-bool Inside(const RECT& rect, POINT point) {
-  return point.x >= rect.left && point.x < rect.right && point.y >= rect.top &&
-         point.y < rect.bottom;
-}
-
 // A child window under the pointer takes the wheel, else the focus does.
 void DeliverWheel(HWND window, const MouseInput& input) {
   HWND under = ChildWindowAt(window, input.point);
@@ -197,11 +192,12 @@ void DeliverPointer(HWND window, WindowState& state, const MouseInput& input) {
   SetCursorFor(window, state, hit, message);
   if (eaten || !IsWindow(window))
     return;
-  HWND target = ChildWindowAt(window, input.point);
-  if (hit == HTCLIENT)
-    PostClientMessage(target, message, input, UsesDoubleClicks(target));
-  else
+  if (hit != HTCLIENT) {
     PostNonClientMessage(window, message, hit, input);
+    return;
+  }
+  HWND target = ChildWindowAt(window, input.point);
+  PostClientMessage(target, message, input, UsesDoubleClicks(target));
 }
 
 LPARAM KeyParameter(const KeyInput& input, bool was_down, bool alt) {

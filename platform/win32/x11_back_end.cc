@@ -162,16 +162,15 @@ std::vector<unsigned long> IconWords(HICON icon) {
 }  // namespace
 
 void X11BackEnd::SetIcons(HICON big_icon, HICON small_icon) {
-  std::vector<std::vector<unsigned long>> pictures;
+  std::vector<unsigned long> words;
   for (HICON icon : {big_icon, small_icon}) {
-    std::vector<unsigned long> words = IconWords(icon);
-    if (!words.empty())
-      pictures.push_back(std::move(words));
+    std::vector<unsigned long> picture = IconWords(icon);
+    words.insert(words.end(), picture.begin(), picture.end());
   }
   X11DisplayAccess access;
   if (!access.display)
     return;
-  SetWindowIcons(access.display, window_, pictures);
+  SetWindowIcons(access.display, window_, words);
   XFlush(access.display);
 }
 

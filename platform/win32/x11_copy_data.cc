@@ -5,15 +5,14 @@
 #include <atomic>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/win32/top_level_back_end.h"
 #include "platform/win32/x11_display_access.h"
+#include "platform/win32/x11_message_atom.h"
 
 namespace {
 
-// The window-message client message of top_level_windows.cc; its slots: message, wParam's
-// halves, the property's atom and the block's size.
-constexpr char kMessageAtom[] = "_ZOR_WINDOW_MESSAGE";
 constexpr char kDataType[] = "_ZOR_COPYDATA";
 // A few properties in turn, so that a block not yet read is not overwritten by the next one.
 constexpr unsigned kPropertyCount = 8;
@@ -116,15 +115,15 @@ bool X11TakeCopyData(X11DisplayAccess& access,
   data->tag = 0;
   for (size_t at = 0; at < kTagBytes; ++at)
     data->tag |= static_cast<uint64_t>(bytes[at]) << (8 * at);
-  data->bytes.assign(bytes.begin() + kTagBytes, bytes.end());
+  bytes.erase(bytes.begin(), bytes.begin() + kTagBytes);
+  data->bytes = std::move(bytes);
   *arrived = true;
   return true;
 }
 
-void DeliverCopyData(const ArrivedCopyData& data) {
-  ArrivedCopyData copy = data;
-  COPYDATASTRUCT block{copy.tag, static_cast<DWORD>(copy.bytes.size()),
-                       copy.bytes.empty() ? nullptr : copy.bytes.data()};
-  SendMessageW(copy.target, WM_COPYDATA, reinterpret_cast<WPARAM>(copy.sender),
+void DeliverCopyData(ArrivedCopyData& data) {
+  COPYDATASTRUCT block{data.tag, static_cast<DWORD>(data.bytes.size()),
+                       data.bytes.empty() ? nullptr : data.bytes.data()};
+  SendMessageW(data.target, WM_COPYDATA, reinterpret_cast<WPARAM>(data.sender),
                reinterpret_cast<LPARAM>(&block));
 }

@@ -31,5 +31,6 @@ bool X11TakeCopyData(X11DisplayAccess& access,
                      ArrivedCopyData* data,
                      bool* arrived);
 
-// Hands the block to its window's procedure (after the display is released).
-void DeliverCopyData(const ArrivedCopyData& data);
+// Hands the block to its window's procedure (after the display is released); the procedure
+// gets the block's own bytes, which it may write to.
+void DeliverCopyData(ArrivedCopyData& data);

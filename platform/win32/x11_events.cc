@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/input_api.h"
@@ -21,12 +22,11 @@
 #include "platform/win32/x11_display_access.h"
 #include "platform/win32/x11_input_method.h"
 #include "platform/win32/x11_keys.h"
+#include "platform/win32/x11_message_atom.h"
 #include "platform/win32/x11_tray_icon.h"
 
 namespace {
 
-// The ClientMessage type that carries a window message: id, wParam and lParam in 32-bit halves.
-constexpr char kMessageAtom[] = "_ZOR_WINDOW_MESSAGE";
 constexpr long kIconicState = 3;
 
 HWND Handle(Window window) {
@@ -146,8 +146,12 @@ class EventReader {
     ArrivedCopyData data;
     bool arrived = false;
     if (X11TakeCopyData(access_, reinterpret_cast<const XEvent&>(event), &data, &arrived)) {
-      if (arrived)
-        deliveries_.push_back(ForWindow(data.target, [data] { DeliverCopyData(data); }));
+      if (!arrived)
+        return;
+      // A block may be a megabyte: moved into its delivery, never copied.
+      HWND target = data.target;
+      deliveries_.push_back(
+          ForWindow(target, [data = std::move(data)]() mutable { DeliverCopyData(data); }));
       return;
     }
     if (event.message_type == access_.connection.Atom(kMessageAtom)) {

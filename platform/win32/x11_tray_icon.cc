@@ -39,9 +39,14 @@ std::map<Window, TrayIcon>& Icons() {
   return *icons;
 }
 
+// The selection a tray of the default screen owns.
+Atom TraySelection(X11DisplayAccess& access) {
+  return access.connection.Atom("_NET_SYSTEM_TRAY_S" +
+                                std::to_string(DefaultScreen(access.display)));
+}
+
 Window TrayManager(X11DisplayAccess& access) {
-  std::string name = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(access.display));
-  return XGetSelectionOwner(access.display, access.connection.Atom(name));
+  return XGetSelectionOwner(access.display, TraySelection(access));
 }
 
 void RequestDock(X11DisplayAccess& access, Window icon, TrayIcon& record) {
@@ -78,8 +83,7 @@ bool IsTrayAnnouncement(X11DisplayAccess& access, const XEvent& event) {
   if (event.type != ClientMessage || event.xclient.window != DefaultRootWindow(access.display) ||
       event.xclient.message_type != access.connection.Atom("MANAGER"))
     return false;
-  std::string name = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(access.display));
-  return static_cast<Atom>(event.xclient.data.l[1]) == access.connection.Atom(name);
+  return static_cast<Atom>(event.xclient.data.l[1]) == TraySelection(access);
 }
 
 Window MakeIconWindow(X11DisplayAccess& access) {

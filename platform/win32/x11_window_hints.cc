@@ -32,11 +32,8 @@ void SetWindowTitle(_XDisplay* display, unsigned long window, const std::string&
 
 void SetWindowIcons(_XDisplay* display,
                     unsigned long window,
-                    const std::vector<std::vector<unsigned long>>& pictures) {
+                    const std::vector<unsigned long>& words) {
   Atom property = XInternAtom(display, "_NET_WM_ICON", False);
-  std::vector<unsigned long> words;
-  for (const std::vector<unsigned long>& picture : pictures)
-    words.insert(words.end(), picture.begin(), picture.end());
   if (words.empty()) {
     XDeleteProperty(display, window, property);
     return;

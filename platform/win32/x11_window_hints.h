@@ -11,10 +11,11 @@ struct _XDisplay;
 
 // _NET_WM_NAME (UTF-8) and WM_NAME.
 void SetWindowTitle(_XDisplay* display, unsigned long window, const std::string& title);
-// _NET_WM_ICON: each picture as its width, height and straight ARGB words; none removes it.
+// _NET_WM_ICON: the pictures one after another, each as its width, height and straight ARGB
+// words; no words remove it.
 void SetWindowIcons(_XDisplay* display,
                     unsigned long window,
-                    const std::vector<std::vector<unsigned long>>& pictures);
+                    const std::vector<unsigned long>& words);
 // No frame, no title bar (_MOTIF_WM_HINTS).
 void SetUndecorated(_XDisplay* display, unsigned long window);
 // _NET_WM_WINDOW_TYPE and the _NET_WM_STATE of an unmapped window: a tool window is a utility

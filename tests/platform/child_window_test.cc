@@ -225,6 +225,12 @@ TEST_F(ChildWindowTest, AChildsPixelsShowOverItsParentWhileItIsVisible) {
   SetWindowPos(child, nullptr, 390, 290, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   Paint(child, 0xFF0000FF);
   EXPECT_EQ(Presented(parent, 399, 299), 0xFF0000FFu);
+  SetWindowPos(child, nullptr, -5, -15, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  Paint(child, 0xFFFF0000);
+  EXPECT_EQ(Presented(parent, 0, 0), 0xFFFF0000u);
+  EXPECT_EQ(Presented(parent, 14, 4), 0xFFFF0000u);
+  EXPECT_NE(Presented(parent, 15, 4), 0xFFFF0000u);
+  EXPECT_NE(Presented(parent, 14, 5), 0xFFFF0000u);
 
   // Hidden, it is no longer laid over what the parent presents.
   ShowWindow(child, SW_HIDE);

@@ -54,4 +54,16 @@ TEST_F(TraySoundTest, WhatCannotBePlayedIsRefused) {
   EXPECT_FALSE(PlaySoundW(file.c_str(), nullptr, SND_FILENAME));
 }
 
+TEST_F(TraySoundTest, APlayerInTheWorkingFolderIsNeverRun) {
+  std::wstring file = WideFromNative(dir_.Join("-odd name.wav"));
+  ScopedWorkingDir in_bin(dir_.Join("bin"));
+  for (const char* path : {"", ":", "nowhere::"}) {
+    setenv("PATH", path, 1);
+    EXPECT_FALSE(PlaySoundW(file.c_str(), nullptr, SND_FILENAME)) << "PATH=" << path;
+  }
+  unsetenv("PATH");
+  EXPECT_FALSE(PlaySoundW(file.c_str(), nullptr, SND_FILENAME));
+  EXPECT_FALSE(dir_.Exists("bin/paplay.words"));
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/launcher/app/launcher_process.h"
+#include "tests/launcher/app/published_content.h"
 #include "tests/support/md5_text.h"
 #include "tests/support/temp_dir.h"
 #include "tools/content_server/content_server.h"
@@ -20,6 +21,7 @@
 
 namespace {
 
+using test::FilesBelow;
 using FileSet = std::map<std::string, std::string>;
 
 std::string Map(const std::string& version, const FileSet& files) {
@@ -63,16 +65,6 @@ FileSet NewGame() {
   for (int i = 0; i < 10; ++i)
     files["data/new" + std::to_string(i) + ".txt"] = "new file " + std::to_string(i);
   return files;
-}
-
-// Every regular file below folder, by its path relative to it.
-std::set<std::string> FilesBelow(const std::string& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file())
-      names.insert(std::filesystem::relative(entry.path(), folder).string());
-  }
-  return names;
 }
 
 class UpdateKillTest : public ::testing::Test {
