@@ -47,7 +47,19 @@ bool Engine::running() const {
 
 int Engine::refused_messages() const {
   std::lock_guard<std::mutex> guard(lock_);
-  return connection_ ? connection_->refused_messages() : 0;
+  return broken_messages_ + (connection_ ? connection_->refused_messages() : 0);
+}
+
+// The engine's messages are read as they come: a field of an unexpected type drops that one
+// message, counted as refused, in place of ending the runtime's thread.
+std::function<void()> Engine::Guarded(std::function<void()> task) {
+  return [this, task = std::move(task)] {
+    try {
+      task();
+    } catch (const Json::Exception&) {
+      ++broken_messages_;
+    }
+  };
 }
 
 bool Engine::PostTask(std::function<void()> task) {
@@ -78,7 +90,7 @@ bool Engine::Start(int to_engine,
   thread_.Start();
   auto connection = std::make_shared<DevToolsConnection>(
       to_engine, from_engine,
-      [this](std::function<void()> task) { thread_.Post(std::move(task)); });
+      [this](std::function<void()> task) { thread_.Post(Guarded(std::move(task))); });
   {
     std::lock_guard<std::mutex> guard(lock_);
     connection_ = connection;

@@ -15,6 +15,10 @@ std::string Text(const Json::Value& value) {
   return value.isString() ? value.asString() : std::string();
 }
 
+bool IsTrue(const Json::Value& value) {
+  return value.isBool() && value.asBool();
+}
+
 template <typename Handler>
 CefRefPtr<Handler> HandlerOf(CefRefPtr<CefBrowser> browser,
                              CefRefPtr<Handler> (CefClient::*get)()) {
@@ -171,7 +175,7 @@ void PageLoadState::OnResponse(const Json::Value& params) {
   if (Text(params["type"]) != "Document")
     return;
   const Json::Value& status = params["response"]["status"];
-  if (status.isNumeric())
+  if (status.isInt())
     statuses_[Text(params["frameId"])] = status.asInt();
 }
 
@@ -183,7 +187,7 @@ void PageLoadState::OnFailed(CefRefPtr<CefBrowser> browser, const Json::Value& p
   documents_.erase(found);
   failed_[request.frame_id] = true;
   std::string error_text = Text(params["errorText"]);
-  cef_errorcode_t code = params["canceled"].asBool() ? ERR_ABORTED : NetErrorCode(error_text);
+  cef_errorcode_t code = IsTrue(params["canceled"]) ? ERR_ABORTED : NetErrorCode(error_text);
   CefRefPtr<CefFrame> frame =
       browser->FrameForEngineId(request.frame_id, request.frame_id == main_frame_id_);
   if (auto load = HandlerOf(browser, &CefClient::GetLoadHandler))
@@ -203,7 +207,7 @@ void PageLoadState::OnWindowOpen(CefRefPtr<CefBrowser> browser, const Json::Valu
   bool no_javascript_access = false;
   life_span->OnBeforePopup(browser, browser->GetMainFrame(), CefString(Text(params["url"])),
                            CefString(Text(params["windowName"])), WOD_NEW_POPUP,
-                           params["userGesture"].asBool(), features, window_info, client, settings,
+                           IsTrue(params["userGesture"]), features, window_info, client, settings,
                            &no_javascript_access);
 }
 
