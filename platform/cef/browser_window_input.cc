@@ -69,6 +69,12 @@ CefMouseEvent MouseAt(LPARAM point, WPARAM keys) {
   return event;
 }
 
+// Without tracking the window is never told the pointer left it; asking again is harmless.
+void TrackLeave(HWND window) {
+  TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, window, 0};
+  TrackMouseEvent(&track);
+}
+
 // The wheel's point is on the screen.
 void SendWheel(CefBrowserHost& host, HWND window, WPARAM wparam, LPARAM lparam) {
   CefMouseEvent event = MouseAt(lparam, wparam & 0xFFFF);
@@ -124,6 +130,7 @@ bool SendWindowInput(CefBrowserHost& host,
   }
   switch (message) {
     case WM_MOUSEMOVE:
+      TrackLeave(window);
       host.SendMouseMoveEvent(MouseAt(lparam, wparam), false);
       return true;
     case WM_MOUSELEAVE:
