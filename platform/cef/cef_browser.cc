@@ -150,8 +150,10 @@ void CefBrowserHost::SendMouseWheelEvent(const CefMouseEvent& event, int delta_x
 }
 
 void CefBrowserHost::SendKeyEvent(const CefKeyEvent& event) {
-  Engine::Get().Send("Input.dispatchKeyEvent", cef_engine::KeyParams(event),
-                     browser_->session_id());
+  Json::Value params = cef_engine::KeyParams(event, &pending_high_surrogate_);
+  if (params.isNull())
+    return;
+  Engine::Get().Send("Input.dispatchKeyEvent", params, browser_->session_id());
 }
 
 CefBrowser::CefBrowser(int identifier,
