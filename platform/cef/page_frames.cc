@@ -1,6 +1,7 @@
 #include "platform/cef/page_frames.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/cef/base64_text.h"
 #include "platform/cef/browser_window.h"
@@ -41,7 +42,7 @@ void OnScreencastFrame(CefRefPtr<CefBrowser> browser, const Json::Value& params)
   int height = static_cast<int>(decoded.image.height);
   // A windowed page paints its own window.
   if (window) {
-    window->ShowFrame(decoded.image.frames[0], width, height);
+    window->ShowFrame(std::move(decoded.image.frames[0]), width, height);
     return;
   }
   RectList dirty = {CefRect(0, 0, width, height)};
