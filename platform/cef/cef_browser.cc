@@ -4,6 +4,7 @@
 
 #include "platform/cef/bridge_script.h"
 #include "platform/cef/browser_window.h"
+#include "platform/cef/client_handler.h"
 #include "platform/cef/engine.h"
 #include "platform/cef/input_events.h"
 #include "platform/cef/page_frames.h"
@@ -84,8 +85,8 @@ void CefBrowserHost::WasHidden(bool hidden) {
 
 // The view's size is its window's, or the render handler's off screen.
 void CefBrowserHost::WasResized() {
-  CefRefPtr<CefClient> client = browser_->client();
-  CefRefPtr<CefRenderHandler> render = client ? client->GetRenderHandler() : nullptr;
+  CefRefPtr<CefRenderHandler> render =
+      cef_engine::HandlerOf(browser_, &CefClient::GetRenderHandler);
   CefRect view;
   if (std::shared_ptr<cef_engine::BrowserWindow> window = browser_->window()) {
     SIZE size = window->ClientSize();

@@ -5,6 +5,7 @@
 
 #include "platform/cef/base64_text.h"
 #include "platform/cef/browser_window.h"
+#include "platform/cef/client_handler.h"
 #include "platform/cef/engine.h"
 #include "platform/gdiplus/png_decoder.h"
 
@@ -27,8 +28,7 @@ void OnScreencastFrame(CefRefPtr<CefBrowser> browser, const Json::Value& params)
     ack["sessionId"] = frame_id.asInt();
     Engine::Get().Send("Page.screencastFrameAck", ack, browser->session_id());
   }
-  CefRefPtr<CefClient> client = browser->client();
-  CefRefPtr<CefRenderHandler> render = client ? client->GetRenderHandler() : nullptr;
+  CefRefPtr<CefRenderHandler> render = HandlerOf(browser, &CefClient::GetRenderHandler);
   std::shared_ptr<BrowserWindow> window = browser->window();
   const Json::Value& data = params["data"];
   std::string png;

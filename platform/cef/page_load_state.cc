@@ -1,6 +1,8 @@
 #include "platform/cef/page_load_state.h"
 
 #include "platform/cef/bridge_script.h"
+#include "platform/cef/client_handler.h"
+#include "platform/cef/devtools_json.h"
 #include "platform/cef/engine.h"
 #include "platform/cef/js_dialog_callback.h"
 #include "platform/cef/net_error_code.h"
@@ -11,19 +13,8 @@ namespace cef_engine {
 
 namespace {
 
-std::string Text(const Json::Value& value) {
-  return value.isString() ? value.asString() : std::string();
-}
-
 bool IsTrue(const Json::Value& value) {
   return value.isBool() && value.asBool();
-}
-
-template <typename Handler>
-CefRefPtr<Handler> HandlerOf(CefRefPtr<CefBrowser> browser,
-                             CefRefPtr<Handler> (CefClient::*get)()) {
-  CefRefPtr<CefClient> client = browser->client();
-  return client ? (client.get()->*get)() : nullptr;
 }
 
 }  // namespace
@@ -36,9 +27,9 @@ void PageLoadState::Dispatch(CefRefPtr<CefBrowser> browser, const DevToolsEvent&
   else if (method == "Page.navigatedWithinDocument")
     OnWithinDocument(browser, params);
   else if (method == "Page.frameStartedLoading")
-    OnStartedLoading(browser, Text(params["frameId"]));
+    OnStartedLoading(browser, JsonText(params["frameId"]));
   else if (method == "Page.frameStoppedLoading")
-    OnStoppedLoading(browser, Text(params["frameId"]));
+    OnStoppedLoading(browser, JsonText(params["frameId"]));
   else if (method == "Network.requestWillBeSent")
     OnRequest(params);
   else if (method == "Network.responseReceived")
@@ -46,7 +37,7 @@ void PageLoadState::Dispatch(CefRefPtr<CefBrowser> browser, const DevToolsEvent&
   else if (method == "Network.loadingFailed")
     OnFailed(browser, params);
   else if (method == "Network.loadingFinished")
-    documents_.erase(Text(params["requestId"]));
+    documents_.erase(JsonText(params["requestId"]));
   else if (method == "Page.windowOpen")
     OnWindowOpen(browser, params);
   else if (method == "Page.javascriptDialogOpening")
@@ -64,14 +55,14 @@ void PageLoadState::Dispatch(CefRefPtr<CefBrowser> browser, const DevToolsEvent&
 }
 
 void PageLoadState::OnFrameNavigated(CefRefPtr<CefBrowser> browser, const Json::Value& frame) {
-  std::string frame_id = Text(frame["id"]);
+  std::string frame_id = JsonText(frame["id"]);
   if (frame_id.empty())
     return;
-  bool main = Text(frame["parentId"]).empty();
+  bool main = JsonText(frame["parentId"]).empty();
   if (main)
     main_frame_id_ = frame_id;
   CefRefPtr<CefFrame> cef_frame = browser->FrameForEngineId(frame_id, main);
-  std::string url = Text(frame["url"]) + Text(frame["urlFragment"]);
+  std::string url = JsonText(frame["url"]) + JsonText(frame["urlFragment"]);
   cef_frame->set_url(url);
   if (auto display = HandlerOf(browser, &CefClient::GetDisplayHandler))
     display->OnAddressChange(browser, cef_frame, CefString(url));
@@ -80,11 +71,11 @@ void PageLoadState::OnFrameNavigated(CefRefPtr<CefBrowser> browser, const Json::
 }
 
 void PageLoadState::OnWithinDocument(CefRefPtr<CefBrowser> browser, const Json::Value& params) {
-  std::string frame_id = Text(params["frameId"]);
+  std::string frame_id = JsonText(params["frameId"]);
   if (frame_id.empty())
     return;
   CefRefPtr<CefFrame> frame = browser->FrameForEngineId(frame_id, frame_id == main_frame_id_);
-  std::string url = Text(params["url"]);
+  std::string url = JsonText(params["url"]);
   frame->set_url(url);
   if (auto display = HandlerOf(browser, &CefClient::GetDisplayHandler))
     display->OnAddressChange(browser, frame, CefString(url));
@@ -163,30 +154,31 @@ void ReportTitle(CefRefPtr<CefBrowser> browser, const std::string& title) {
 }
 
 void PageLoadState::OnRequest(const Json::Value& params) {
-  if (Text(params["type"]) != "Document")
+  if (JsonText(params["type"]) != "Document")
     return;
-  std::string frame_id = Text(params["frameId"]);
-  documents_[Text(params["requestId"])] = DocumentRequest{frame_id, Text(params["request"]["url"])};
+  std::string frame_id = JsonText(params["frameId"]);
+  documents_[JsonText(params["requestId"])] =
+      DocumentRequest{frame_id, JsonText(params["request"]["url"])};
   failed_[frame_id] = false;
   statuses_[frame_id] = 0;
 }
 
 void PageLoadState::OnResponse(const Json::Value& params) {
-  if (Text(params["type"]) != "Document")
+  if (JsonText(params["type"]) != "Document")
     return;
   const Json::Value& status = params["response"]["status"];
   if (status.isInt())
-    statuses_[Text(params["frameId"])] = status.asInt();
+    statuses_[JsonText(params["frameId"])] = status.asInt();
 }
 
 void PageLoadState::OnFailed(CefRefPtr<CefBrowser> browser, const Json::Value& params) {
-  auto found = documents_.find(Text(params["requestId"]));
+  auto found = documents_.find(JsonText(params["requestId"]));
   if (found == documents_.end())
     return;
   DocumentRequest request = found->second;
   documents_.erase(found);
   failed_[request.frame_id] = true;
-  std::string error_text = Text(params["errorText"]);
+  std::string error_text = JsonText(params["errorText"]);
   cef_errorcode_t code = IsTrue(params["canceled"]) ? ERR_ABORTED : NetErrorCode(error_text);
   CefRefPtr<CefFrame> frame =
       browser->FrameForEngineId(request.frame_id, request.frame_id == main_frame_id_);
@@ -205,8 +197,8 @@ void PageLoadState::OnWindowOpen(CefRefPtr<CefBrowser> browser, const Json::Valu
   CefRefPtr<CefClient> client = browser->client();
   CefBrowserSettings settings;
   bool no_javascript_access = false;
-  life_span->OnBeforePopup(browser, browser->GetMainFrame(), CefString(Text(params["url"])),
-                           CefString(Text(params["windowName"])), WOD_NEW_POPUP,
+  life_span->OnBeforePopup(browser, browser->GetMainFrame(), CefString(JsonText(params["url"])),
+                           CefString(JsonText(params["windowName"])), WOD_NEW_POPUP,
                            IsTrue(params["userGesture"]), features, window_info, client, settings,
                            &no_javascript_access);
 }
@@ -214,8 +206,8 @@ void PageLoadState::OnWindowOpen(CefRefPtr<CefBrowser> browser, const Json::Valu
 void PageLoadState::OnDialog(CefRefPtr<CefBrowser> browser, const Json::Value& params) {
   CefRefPtr<JSDialogCallback> callback = new JSDialogCallback(browser->session_id());
   auto dialogs = HandlerOf(browser, &CefClient::GetJSDialogHandler);
-  std::string type = Text(params["type"]);
-  CefString message(Text(params["message"]));
+  std::string type = JsonText(params["type"]);
+  CefString message(JsonText(params["message"]));
   if (type == "beforeunload") {
     if (!dialogs || !dialogs->OnBeforeUnloadDialog(browser, message, false, callback))
       callback->Continue(true, CefString());
@@ -226,18 +218,19 @@ void PageLoadState::OnDialog(CefRefPtr<CefBrowser> browser, const Json::Value& p
                                                        : JSDIALOGTYPE_ALERT;
   bool suppress = false;
   bool answered_later =
-      dialogs && dialogs->OnJSDialog(browser, CefString(Text(params["url"])), dialog_type, message,
-                                     CefString(Text(params["defaultPrompt"])), callback, suppress);
+      dialogs &&
+      dialogs->OnJSDialog(browser, CefString(JsonText(params["url"])), dialog_type, message,
+                          CefString(JsonText(params["defaultPrompt"])), callback, suppress);
   // Nothing can show a dialog here: one that is not answered later is dismissed.
   if (!answered_later)
     callback->Continue(false, CefString());
 }
 
 void PageLoadState::OnBinding(CefRefPtr<CefBrowser> browser, const Json::Value& params) {
-  if (Text(params["name"]) != kBridgeBinding)
+  if (JsonText(params["name"]) != kBridgeBinding)
     return;
   CefRefPtr<CefProcessMessage> message;
-  if (!MessageFromBridgePayload(Text(params["payload"]), message))
+  if (!MessageFromBridgePayload(JsonText(params["payload"]), message))
     return;
   if (message->GetName() == CefString(kCursorMessage)) {
     if (auto render = HandlerOf(browser, &CefClient::GetRenderHandler))
