@@ -160,7 +160,6 @@ void BrowserWindow::Destroyed() {
   {
     std::lock_guard<std::mutex> guard(lock_);
     page = std::move(browser_);
-    browser_ = nullptr;
   }
   if (page)
     page->GetHost()->CloseBrowser(true);

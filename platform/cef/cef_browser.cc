@@ -178,7 +178,6 @@ void CefBrowser::DetachClient() {
   {
     std::lock_guard<std::mutex> guard(lock_);
     client = std::move(client_);
-    client_ = nullptr;
     window = window_;
   }
   // The page's window goes with it.

@@ -1,6 +1,5 @@
 #include "platform/cef/engine.h"
 
-#include <algorithm>
 #include <future>
 #include <utility>
 #include <vector>

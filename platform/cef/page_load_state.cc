@@ -116,18 +116,14 @@ void PageLoadState::ReportHistory(CefRefPtr<CefBrowser> browser, bool loading) {
 void PageLoadState::OnHistory(CefRefPtr<CefBrowser> browser,
                               bool loading,
                               const DevToolsReply& reply) {
-  {
-    {
-      const Json::Value& index = reply.result["currentIndex"];
-      const Json::Value& entries = reply.result["entries"];
-      if (reply.ok && index.isInt() && entries.isArray()) {
-        can_go_back_ = index.asInt() > 0;
-        can_go_forward_ = index.asInt() + 1 < static_cast<int>(entries.size());
-      }
-      if (auto load = HandlerOf(browser, &CefClient::GetLoadHandler))
-        load->OnLoadingStateChange(browser, loading, can_go_back_, can_go_forward_);
-    }
+  const Json::Value& index = reply.result["currentIndex"];
+  const Json::Value& entries = reply.result["entries"];
+  if (reply.ok && index.isInt() && entries.isArray()) {
+    can_go_back_ = index.asInt() > 0;
+    can_go_forward_ = index.asInt() + 1 < static_cast<int>(entries.size());
   }
+  if (auto load = HandlerOf(browser, &CefClient::GetLoadHandler))
+    load->OnLoadingStateChange(browser, loading, can_go_back_, can_go_forward_);
 }
 
 // The engine reports a document's title only as its address at first; the page's own title is
