@@ -26,6 +26,8 @@ void PageLoadState::Dispatch(CefRefPtr<CefBrowser> browser, const DevToolsEvent&
     OnFrameNavigated(browser, params["frame"]);
   else if (method == "Page.navigatedWithinDocument")
     OnWithinDocument(browser, params);
+  else if (method == "Page.frameDetached")
+    OnFrameDetached(params);
   else if (method == "Page.frameStartedLoading")
     OnStartedLoading(browser, JsonText(params["frameId"]));
   else if (method == "Page.frameStoppedLoading")
@@ -52,6 +54,15 @@ void PageLoadState::Dispatch(CefRefPtr<CefBrowser> browser, const DevToolsEvent&
     if (auto request = HandlerOf(browser, &CefClient::GetRequestHandler))
       request->OnRenderProcessTerminated(browser, TS_PROCESS_CRASHED);
   }
+}
+
+// A frame swapped into another process lives on; one removed takes its load state with it.
+void PageLoadState::OnFrameDetached(const Json::Value& params) {
+  if (JsonText(params["reason"]) == "swap")
+    return;
+  std::string frame_id = JsonText(params["frameId"]);
+  statuses_.erase(frame_id);
+  failed_.erase(frame_id);
 }
 
 void PageLoadState::OnFrameNavigated(CefRefPtr<CefBrowser> browser, const Json::Value& frame) {
