@@ -17,20 +17,12 @@ launcher=${LAUNCHER:-$build/launcher.exe}
 work=$(mktemp -d)
 server_pid=
 launcher_pid=
-# The game is the launcher's child; it is found by its executable, never by a name.
-stop_game() {
-  local exe
-  for exe in /proc/[0-9]*/exe; do
-    if [ "$(readlink "$exe" 2>/dev/null)" = "$work/game/TARN.exe" ]; then
-      local pid=${exe#/proc/}
-      kill "${pid%/exe}" 2>/dev/null || true
-    fi
-  done
-}
+# shellcheck source=scripts/game_processes.sh
+. "$root/scripts/game_processes.sh"
 cleanup() {
   [ -z "$launcher_pid" ] || kill "$launcher_pid" 2>/dev/null || true
   [ -z "$launcher_pid" ] || wait "$launcher_pid" 2>/dev/null || true
-  stop_game
+  stop_game "$work/game/TARN.exe"
   [ -z "$server_pid" ] || kill "$server_pid" 2>/dev/null || true
   [ -z "$server_pid" ] || wait "$server_pid" 2>/dev/null || true
   rm -rf "$work"

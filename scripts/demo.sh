@@ -132,20 +132,8 @@ if [ "$window" = true ]; then
   exit 0
 fi
 
-# The processes running the demo's game, by the file they run.
-game_processes() {
-  local exe
-  for exe in /proc/[0-9]*/exe; do
-    [ "$(readlink "$exe" 2>/dev/null)" = "$demo/game/TARN.exe" ] && basename "$(dirname "$exe")"
-  done
-  return 0
-}
-# The player closes the game: an update never starts while the game runs.
-stop_game() {
-  local pid
-  for pid in $(game_processes); do kill "$pid" 2>/dev/null || true; done
-  for _ in $(seq 1 50); do [ -z "$(game_processes)" ] && break; sleep 0.1; done
-}
+# shellcheck source=scripts/game_processes.sh
+. "$root/scripts/game_processes.sh"
 
 # Runs the launcher until its game check has installed VERSION and started the game, then closes
 # it.
@@ -181,7 +169,8 @@ mkdir -p "$demo/game"
 cp "$demo/content/version_map.txt" "$demo/game/tmp_version_map.txt"
 run_launcher "$demo/run1.log" 1_0_0
 grep -q '"1_0_0"' "$demo/game/version_map.txt" || { echo "demo: install failed" >&2; exit 1; }
-stop_game
+# The player closes the game: an update never starts while the game runs.
+stop_game "$demo/game/TARN.exe"
 
 echo "demo: publishing 1_0_1 with patches from 1_0_0"
 publish --game 1_0_0 "$demo/source/1_0_0" --game 1_0_1 "$demo/source/1_0_1"
@@ -195,4 +184,4 @@ if [ -f "$demo/game/fake_game_record.txt" ]; then
   echo "demo: the game was started:"
   sed "s/^/game: /" "$demo/game/fake_game_record.txt"
 fi
-stop_game
+stop_game "$demo/game/TARN.exe"

@@ -1,7 +1,5 @@
 #include "platform/cef/bridge_script.h"
 
-#include <climits>
-
 #include "platform/cef/devtools_json.h"
 
 namespace cef_engine {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <map>
+#include <utility>
 
 #include "platform/cef/browser_window_input.h"
 #include "platform/cef/cef_browser.h"
@@ -159,20 +160,19 @@ void BrowserWindow::Destroyed() {
   {
     std::lock_guard<std::mutex> guard(lock_);
     page = std::move(browser_);
-    browser_ = nullptr;
   }
   if (page)
     page->GetHost()->CloseBrowser(true);
 }
 
-void BrowserWindow::ShowFrame(const std::vector<uint8_t>& pixels, int width, int height) {
+void BrowserWindow::ShowFrame(std::vector<uint8_t> pixels, int width, int height) {
   if (width <= 0 || height <= 0 ||
       pixels.size() / 4 / static_cast<size_t>(width) < static_cast<size_t>(height))
     return;
   {
     std::lock_guard<std::mutex> guard(lock_);
-    frame_.assign(pixels.begin(),
-                  pixels.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(width) * height * 4));
+    pixels.resize(static_cast<size_t>(width) * height * 4);
+    frame_ = std::move(pixels);
     frame_width_ = width;
     frame_height_ = height;
   }
@@ -182,16 +182,12 @@ void BrowserWindow::ShowFrame(const std::vector<uint8_t>& pixels, int width, int
 void BrowserWindow::Paint() {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window_, &paint);
-  std::vector<uint8_t> frame;
-  int width, height;
   {
+    // Blitting only draws: nothing in it comes back to this window's lock.
     std::lock_guard<std::mutex> guard(lock_);
-    frame = frame_;
-    width = frame_width_;
-    height = frame_height_;
+    if (dc && !frame_.empty())
+      BlitFrame(dc, frame_, frame_width_, frame_height_);
   }
-  if (dc && !frame.empty())
-    BlitFrame(dc, frame, width, height);
   EndPaint(window_, &paint);
 }
 

@@ -29,7 +29,7 @@ class BrowserWindow : public std::enable_shared_from_this<BrowserWindow> {
   void Close();
   // A frame of the page: 32-bit BGRA rows, width x height; shown at the next paint. A buffer
   // shorter than that is dropped.
-  void ShowFrame(const std::vector<uint8_t>& pixels, int width, int height);
+  void ShowFrame(std::vector<uint8_t> pixels, int width, int height);
   // The window's client size; empty once it is gone.
   SIZE ClientSize() const;
 

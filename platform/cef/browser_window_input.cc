@@ -2,6 +2,7 @@
 
 #include "platform/cef/cef_browser.h"
 #include "platform/win32/input_api.h"
+#include "platform/win32/message_params.h"
 #include "platform/win32/window_geometry_api.h"
 
 namespace cef_engine {
@@ -61,23 +62,30 @@ uint32_t MouseModifiers(WPARAM keys) {
   return flags;
 }
 
-CefMouseEvent MouseAt(LPARAM point, WPARAM keys) {
+CefMouseEvent MouseAt(POINT point, WPARAM keys) {
   CefMouseEvent event;
-  event.x = static_cast<int16_t>(point & 0xFFFF);
-  event.y = static_cast<int16_t>((point >> 16) & 0xFFFF);
+  event.x = point.x;
+  event.y = point.y;
   event.modifiers = MouseModifiers(keys);
   return event;
 }
 
+CefMouseEvent MouseAt(LPARAM point, WPARAM keys) {
+  return MouseAt(UnpackPoint(point), keys);
+}
+
+// Without tracking the window is never told the pointer left it; asking again is harmless.
+void TrackLeave(HWND window) {
+  TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, window, 0};
+  TrackMouseEvent(&track);
+}
+
 // The wheel's point is on the screen.
 void SendWheel(CefBrowserHost& host, HWND window, WPARAM wparam, LPARAM lparam) {
-  CefMouseEvent event = MouseAt(lparam, wparam & 0xFFFF);
-  POINT point{event.x, event.y};
+  POINT point = UnpackPoint(lparam);
   ScreenToClient(window, &point);
-  event.x = point.x;
-  event.y = point.y;
-  int delta = static_cast<int16_t>((wparam >> 16) & 0xFFFF);
-  host.SendMouseWheelEvent(event, 0, delta);
+  int delta = HighWordSigned(static_cast<LPARAM>(wparam));
+  host.SendMouseWheelEvent(MouseAt(point, wparam & 0xFFFF), 0, delta);
 }
 
 bool SendKey(CefBrowserHost& host, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -124,6 +132,7 @@ bool SendWindowInput(CefBrowserHost& host,
   }
   switch (message) {
     case WM_MOUSEMOVE:
+      TrackLeave(window);
       host.SendMouseMoveEvent(MouseAt(lparam, wparam), false);
       return true;
     case WM_MOUSELEAVE:

@@ -19,7 +19,6 @@ class CefCommandLine : public virtual CefBase {
   void AppendSwitchWithValue(const CefString& name, const CefString& value) {
     switches_.push_back(name.ToString() + "=" + value.ToString());
   }
-  bool HasSwitch(const CefString& name) const;
   // "name" or "name=value", in the order appended.
   const std::vector<std::string>& switches() const { return switches_; }
 

@@ -17,7 +17,6 @@ class CefBase {
     delete this;
     return true;
   }
-  bool HasOneRef() const { return count_.load(std::memory_order_acquire) == 1; }
 
  protected:
   CefBase() = default;

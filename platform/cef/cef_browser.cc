@@ -4,6 +4,7 @@
 
 #include "platform/cef/bridge_script.h"
 #include "platform/cef/browser_window.h"
+#include "platform/cef/client_handler.h"
 #include "platform/cef/engine.h"
 #include "platform/cef/input_events.h"
 #include "platform/cef/page_frames.h"
@@ -84,8 +85,8 @@ void CefBrowserHost::WasHidden(bool hidden) {
 
 // The view's size is its window's, or the render handler's off screen.
 void CefBrowserHost::WasResized() {
-  CefRefPtr<CefClient> client = browser_->client();
-  CefRefPtr<CefRenderHandler> render = client ? client->GetRenderHandler() : nullptr;
+  CefRefPtr<CefRenderHandler> render =
+      cef_engine::HandlerOf(browser_, &CefClient::GetRenderHandler);
   CefRect view;
   if (std::shared_ptr<cef_engine::BrowserWindow> window = browser_->window()) {
     SIZE size = window->ClientSize();
@@ -150,8 +151,10 @@ void CefBrowserHost::SendMouseWheelEvent(const CefMouseEvent& event, int delta_x
 }
 
 void CefBrowserHost::SendKeyEvent(const CefKeyEvent& event) {
-  Engine::Get().Send("Input.dispatchKeyEvent", cef_engine::KeyParams(event),
-                     browser_->session_id());
+  Json::Value params = cef_engine::KeyParams(event, &pending_high_surrogate_);
+  if (params.isNull())
+    return;
+  Engine::Get().Send("Input.dispatchKeyEvent", params, browser_->session_id());
 }
 
 CefBrowser::CefBrowser(int identifier,
@@ -175,7 +178,6 @@ void CefBrowser::DetachClient() {
   {
     std::lock_guard<std::mutex> guard(lock_);
     client = std::move(client_);
-    client_ = nullptr;
     window = window_;
   }
   // The page's window goes with it.

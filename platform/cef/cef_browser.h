@@ -86,6 +86,7 @@ class CefBrowserHost : public virtual CefBase {
 
  private:
   CefBrowser* browser_;
+  wchar_t pending_high_surrogate_ = 0;
 };
 
 class CefBrowser : public virtual CefBase {

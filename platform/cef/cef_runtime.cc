@@ -1,8 +1,6 @@
 #include "platform/cef/cef_runtime.h"
 #include "platform/cef/cef_runtime_testing.h"
 
-#include <unistd.h>
-
 #include <memory>
 #include <string>
 
@@ -11,18 +9,16 @@
 #include "platform/cef/engine_binary.h"
 #include "platform/cef/engine_environment.h"
 #include "platform/cef/engine_process.h"
+#include "platform/win32/native_path.h"
 
 namespace {
 
 constexpr std::chrono::milliseconds kStartLimit(20000);
 constexpr std::chrono::milliseconds kExitLimit(5000);
 
-std::string NativePath(const CefString& path) {
-  std::string text = path.ToString();
-  for (char& c : text) {
-    if (c == '\\')
-      c = '/';
-  }
+// A path of the settings in native form, without a trailing slash.
+std::string SettingPath(const CefString& path) {
+  std::string text = NativePath(path.ToWString().c_str());
   while (text.size() > 1 && text.back() == '/')
     text.pop_back();
   return text;
@@ -45,15 +41,15 @@ std::vector<std::string> ApplicationSwitches(CefRefPtr<CefApp> application) {
 }
 
 bool StartEngine(const CefSettings& settings, CefRefPtr<CefApp> application) {
-  std::string runtime_folder = ParentFolder(NativePath(settings.browser_subprocess_path));
+  std::string runtime_folder = ParentFolder(SettingPath(settings.browser_subprocess_path));
   cef_engine::EngineLaunch launch;
   launch.binary = cef_engine::ResolveEngineBinary(runtime_folder);
   if (launch.binary.empty())
     return false;
-  launch.user_data_dir = NativePath(settings.cache_path);
+  launch.user_data_dir = SettingPath(settings.cache_path);
   launch.switches = ApplicationSwitches(application);
   launch.as_root = cef_engine::RunningAsRoot();
-  std::string log_file = NativePath(settings.log_file);
+  std::string log_file = SettingPath(settings.log_file);
   std::string opener_folder = ParentFolder(log_file) + "/engine_bin";
   if (!cef_engine::WriteNoOpOpener(opener_folder))
     return false;

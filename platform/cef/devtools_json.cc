@@ -59,6 +59,10 @@ bool ParseDevToolsJson(std::string_view text, Json::Value& value) {
   return true;
 }
 
+std::string JsonText(const Json::Value& value) {
+  return value.isString() ? value.asString() : std::string();
+}
+
 std::string WriteDevToolsJson(const Json::Value& value) {
   Json::StreamWriterBuilder builder;
   builder["indentation"] = "";

@@ -19,6 +19,8 @@ constexpr int kMaxNesting = 64;
 bool ParseDevToolsJson(std::string_view text, Json::Value& value);
 // The deepest nesting of arrays and objects in text, counting only brackets outside strings.
 int JsonNestingDepth(std::string_view text);
+// The string value, or empty when value is no string.
+std::string JsonText(const Json::Value& value);
 // Compact text of value.
 std::string WriteDevToolsJson(const Json::Value& value);
 

@@ -1,11 +1,12 @@
 #include "platform/cef/engine.h"
 
-#include <algorithm>
 #include <future>
 #include <utility>
 #include <vector>
 
 #include "platform/cef/bridge_script.h"
+#include "platform/cef/client_handler.h"
+#include "platform/cef/devtools_json.h"
 #include "platform/cef/page_frames.h"
 
 namespace cef_engine {
@@ -19,18 +20,14 @@ Json::Value Params(std::initializer_list<std::pair<const char*, Json::Value>> me
   return params;
 }
 
-std::string Text(const Json::Value& value) {
-  return value.isString() ? value.asString() : std::string();
-}
-
 // The engine's developer tools front end is a page of its own, which the engine first lists as
 // another kind of target.
 bool IsDevToolsFrontEnd(const Json::Value& info) {
-  return Text(info["type"]) == "other" && Text(info["url"]).starts_with("devtools://");
+  return JsonText(info["type"]) == "other" && JsonText(info["url"]).starts_with("devtools://");
 }
 
 bool IsWatchedTarget(const Json::Value& info) {
-  return Text(info["type"]) == "page" || IsDevToolsFrontEnd(info);
+  return JsonText(info["type"]) == "page" || IsDevToolsFrontEnd(info);
 }
 
 }  // namespace
@@ -47,7 +44,19 @@ bool Engine::running() const {
 
 int Engine::refused_messages() const {
   std::lock_guard<std::mutex> guard(lock_);
-  return connection_ ? connection_->refused_messages() : 0;
+  return broken_messages_ + (connection_ ? connection_->refused_messages() : 0);
+}
+
+// The engine's messages are read as they come: a field of an unexpected type drops that one
+// message, counted as refused, in place of ending the runtime's thread.
+std::function<void()> Engine::Guarded(std::function<void()> task) {
+  return [this, task = std::move(task)] {
+    try {
+      task();
+    } catch (const Json::Exception&) {
+      ++broken_messages_;
+    }
+  };
 }
 
 bool Engine::PostTask(std::function<void()> task) {
@@ -78,7 +87,7 @@ bool Engine::Start(int to_engine,
   thread_.Start();
   auto connection = std::make_shared<DevToolsConnection>(
       to_engine, from_engine,
-      [this](std::function<void()> task) { thread_.Post(std::move(task)); });
+      [this](std::function<void()> task) { thread_.Post(Guarded(std::move(task))); });
   {
     std::lock_guard<std::mutex> guard(lock_);
     connection_ = connection;
@@ -152,7 +161,7 @@ void Engine::CreateBrowser(CefRefPtr<CefClient> client,
     Send("Target.createTarget", Params({{"url", "about:blank"}, {"newWindow", true}}), "",
          [this, client, url, window](const DevToolsReply& reply) {
            --creations_in_flight_;
-           std::string target_id = Text(reply.result["targetId"]);
+           std::string target_id = JsonText(reply.result["targetId"]);
            if (reply.ok && !target_id.empty())
              OnTargetCreated(target_id, Creation{client, url, window});
            CloseStrays();
@@ -181,7 +190,7 @@ void Engine::ShowDevTools(const std::string& inspected_target_id,
     Send("Target.openDevTools", Params({{"targetId", inspected_target_id}}), "",
          [this, inspected_target_id, client, window, unused](const DevToolsReply& reply) {
            --creations_in_flight_;
-           std::string target_id = Text(reply.result["targetId"]);
+           std::string target_id = JsonText(reply.result["targetId"]);
            if (reply.ok && !target_id.empty()) {
              OnDevToolsOpened(inspected_target_id, target_id, client, window);
            } else {
@@ -255,7 +264,7 @@ void Engine::HandleEvent(const DevToolsEvent& event) {
     return;
   }
   if (event.method == "Target.detachedFromTarget") {
-    OnDetached(Text(event.params["sessionId"]));
+    OnDetached(JsonText(event.params["sessionId"]));
     return;
   }
   if (event.method == "Target.targetInfoChanged") {
@@ -270,9 +279,9 @@ void Engine::HandleEvent(const DevToolsEvent& event) {
 }
 
 void Engine::OnAttached(const Json::Value& params) {
-  std::string session_id = Text(params["sessionId"]);
+  std::string session_id = JsonText(params["sessionId"]);
   const Json::Value& info = params["targetInfo"];
-  std::string target_id = Text(info["targetId"]);
+  std::string target_id = JsonText(info["targetId"]);
   if (session_id.empty() || target_id.empty())
     return;
   if (!IsWatchedTarget(info)) {
@@ -281,7 +290,7 @@ void Engine::OnAttached(const Json::Value& params) {
     Send("Target.detachFromTarget", Params({{"sessionId", session_id}}), "");
     return;
   }
-  if (!Text(info["openerId"]).empty() || !Text(info["openerFrameId"]).empty()) {
+  if (!JsonText(info["openerId"]).empty() || !JsonText(info["openerFrameId"]).empty()) {
     Refuse(target_id);
     return;
   }
@@ -358,18 +367,16 @@ void Engine::OnDetached(const std::string& session_id) {
   CefRefPtr<CefBrowser> browser = open->second.browser;
   browsers_.erase(open);
   ForgetDevTools(browser->target_id());
-  CefRefPtr<CefClient> client = browser->client();
-  CefRefPtr<CefLifeSpanHandler> life_span = client ? client->GetLifeSpanHandler() : nullptr;
-  if (life_span)
+  if (auto life_span = HandlerOf(browser, &CefClient::GetLifeSpanHandler))
     life_span->OnBeforeClose(browser);
   browser->DetachClient();
 }
 
 void Engine::OnTargetInfoChanged(const Json::Value& info) {
-  std::string target_id = Text(info["targetId"]);
+  std::string target_id = JsonText(info["targetId"]);
   for (auto& [session_id, open] : browsers_) {
     if (open.browser->target_id() == target_id) {
-      ReportTitle(open.browser, Text(info["title"]));
+      ReportTitle(open.browser, JsonText(info["title"]));
       return;
     }
   }

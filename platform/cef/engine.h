@@ -8,6 +8,7 @@
 
 #include <json/value.h>
 
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -75,6 +76,7 @@ class Engine {
   };
 
   Engine() = default;
+  std::function<void()> Guarded(std::function<void()> task);
   bool AwaitFirstAnswer(std::chrono::milliseconds limit);
   void HandleEvent(const DevToolsEvent& event);
   void HandleClosed();
@@ -98,6 +100,7 @@ class Engine {
   std::unique_ptr<EngineProcess> process_;
   CefRefPtr<CefApp> application_;
   RuntimeThread thread_;
+  std::atomic<int> broken_messages_{0};
 
   // Runtime thread only.
   int next_browser_id_ = 1;

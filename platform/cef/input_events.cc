@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/win32/native_path.h"
+
 namespace cef_engine {
 
 namespace {
@@ -36,25 +38,19 @@ Json::Value MouseParams(const char* type, const CefMouseEvent& event) {
   return params;
 }
 
-std::string Utf8Of(wchar_t character) {
-  uint32_t c = static_cast<uint32_t>(character);
-  std::string text;
-  if (c < 0x80) {
-    text += static_cast<char>(c);
-  } else if (c < 0x800) {
-    text += static_cast<char>(0xc0 | (c >> 6));
-    text += static_cast<char>(0x80 | (c & 0x3f));
-  } else if (c < 0x10000) {
-    text += static_cast<char>(0xe0 | (c >> 12));
-    text += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-    text += static_cast<char>(0x80 | (c & 0x3f));
-  } else if (c < 0x110000) {
-    text += static_cast<char>(0xf0 | (c >> 18));
-    text += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-    text += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-    text += static_cast<char>(0x80 | (c & 0x3f));
-  }
-  return text;
+bool IsHighSurrogate(wchar_t c) {
+  return c >= 0xD800 && c <= 0xDBFF;
+}
+
+// The text of a char event; a lone half of a pair becomes the replacement character.
+std::wstring CharacterText(const CefKeyEvent& event, wchar_t* pending_high) {
+  wchar_t c = event.character ? event.character : static_cast<wchar_t>(event.windows_key_code);
+  wchar_t high = pending_high ? *pending_high : 0;
+  if (pending_high)
+    *pending_high = 0;
+  if (high)
+    return std::wstring{high, c};
+  return std::wstring(1, c);
 }
 
 }  // namespace
@@ -101,7 +97,14 @@ Json::Value MouseWheelParams(const CefMouseEvent& event, int delta_x, int delta_
   return params;
 }
 
-Json::Value KeyParams(const CefKeyEvent& event) {
+Json::Value KeyParams(const CefKeyEvent& event, wchar_t* pending_high) {
+  if (event.type == KEYEVENT_CHAR && pending_high) {
+    wchar_t c = event.character ? event.character : static_cast<wchar_t>(event.windows_key_code);
+    if (IsHighSurrogate(c)) {
+      *pending_high = c;
+      return Json::Value();
+    }
+  }
   Json::Value params(Json::objectValue);
   switch (event.type) {
     case KEYEVENT_KEYUP:
@@ -109,8 +112,7 @@ Json::Value KeyParams(const CefKeyEvent& event) {
       break;
     case KEYEVENT_CHAR:
       params["type"] = "char";
-      params["text"] =
-          Utf8Of(event.character ? event.character : static_cast<wchar_t>(event.windows_key_code));
+      params["text"] = Utf8FromWide(CharacterText(event, pending_high));
       break;
     default:
       params["type"] = "rawKeyDown";

@@ -17,6 +17,8 @@ Json::Value MouseClickParams(const CefMouseEvent& event,
 Json::Value MouseMoveParams(const CefMouseEvent& event, bool mouse_leave);
 // The runtime's deltas scroll up and left when positive; the engine's scroll down and right.
 Json::Value MouseWheelParams(const CefMouseEvent& event, int delta_x, int delta_y);
-Json::Value KeyParams(const CefKeyEvent& event);
+// A character past U+FFFF comes as two char events, one per UTF-16 half: *pending_high keeps the
+// high half, for which the result is null, until the low one sends the character whole.
+Json::Value KeyParams(const CefKeyEvent& event, wchar_t* pending_high = nullptr);
 
 }  // namespace cef_engine

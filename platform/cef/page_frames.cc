@@ -1,9 +1,11 @@
 #include "platform/cef/page_frames.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/cef/base64_text.h"
 #include "platform/cef/browser_window.h"
+#include "platform/cef/client_handler.h"
 #include "platform/cef/engine.h"
 #include "platform/gdiplus/png_decoder.h"
 
@@ -26,8 +28,7 @@ void OnScreencastFrame(CefRefPtr<CefBrowser> browser, const Json::Value& params)
     ack["sessionId"] = frame_id.asInt();
     Engine::Get().Send("Page.screencastFrameAck", ack, browser->session_id());
   }
-  CefRefPtr<CefClient> client = browser->client();
-  CefRefPtr<CefRenderHandler> render = client ? client->GetRenderHandler() : nullptr;
+  CefRefPtr<CefRenderHandler> render = HandlerOf(browser, &CefClient::GetRenderHandler);
   std::shared_ptr<BrowserWindow> window = browser->window();
   const Json::Value& data = params["data"];
   std::string png;
@@ -41,7 +42,7 @@ void OnScreencastFrame(CefRefPtr<CefBrowser> browser, const Json::Value& params)
   int height = static_cast<int>(decoded.image.height);
   // A windowed page paints its own window.
   if (window) {
-    window->ShowFrame(decoded.image.frames[0], width, height);
+    window->ShowFrame(std::move(decoded.image.frames[0]), width, height);
     return;
   }
   RectList dirty = {CefRect(0, 0, width, height)};

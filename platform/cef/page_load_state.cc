@@ -1,6 +1,8 @@
 #include "platform/cef/page_load_state.h"
 
 #include "platform/cef/bridge_script.h"
+#include "platform/cef/client_handler.h"
+#include "platform/cef/devtools_json.h"
 #include "platform/cef/engine.h"
 #include "platform/cef/js_dialog_callback.h"
 #include "platform/cef/net_error_code.h"
@@ -11,15 +13,8 @@ namespace cef_engine {
 
 namespace {
 
-std::string Text(const Json::Value& value) {
-  return value.isString() ? value.asString() : std::string();
-}
-
-template <typename Handler>
-CefRefPtr<Handler> HandlerOf(CefRefPtr<CefBrowser> browser,
-                             CefRefPtr<Handler> (CefClient::*get)()) {
-  CefRefPtr<CefClient> client = browser->client();
-  return client ? (client.get()->*get)() : nullptr;
+bool IsTrue(const Json::Value& value) {
+  return value.isBool() && value.asBool();
 }
 
 }  // namespace
@@ -31,10 +26,12 @@ void PageLoadState::Dispatch(CefRefPtr<CefBrowser> browser, const DevToolsEvent&
     OnFrameNavigated(browser, params["frame"]);
   else if (method == "Page.navigatedWithinDocument")
     OnWithinDocument(browser, params);
+  else if (method == "Page.frameDetached")
+    OnFrameDetached(params);
   else if (method == "Page.frameStartedLoading")
-    OnStartedLoading(browser, Text(params["frameId"]));
+    OnStartedLoading(browser, JsonText(params["frameId"]));
   else if (method == "Page.frameStoppedLoading")
-    OnStoppedLoading(browser, Text(params["frameId"]));
+    OnStoppedLoading(browser, JsonText(params["frameId"]));
   else if (method == "Network.requestWillBeSent")
     OnRequest(params);
   else if (method == "Network.responseReceived")
@@ -42,7 +39,7 @@ void PageLoadState::Dispatch(CefRefPtr<CefBrowser> browser, const DevToolsEvent&
   else if (method == "Network.loadingFailed")
     OnFailed(browser, params);
   else if (method == "Network.loadingFinished")
-    documents_.erase(Text(params["requestId"]));
+    documents_.erase(JsonText(params["requestId"]));
   else if (method == "Page.windowOpen")
     OnWindowOpen(browser, params);
   else if (method == "Page.javascriptDialogOpening")
@@ -59,15 +56,24 @@ void PageLoadState::Dispatch(CefRefPtr<CefBrowser> browser, const DevToolsEvent&
   }
 }
 
+// A frame swapped into another process lives on; one removed takes its load state with it.
+void PageLoadState::OnFrameDetached(const Json::Value& params) {
+  if (JsonText(params["reason"]) == "swap")
+    return;
+  std::string frame_id = JsonText(params["frameId"]);
+  statuses_.erase(frame_id);
+  failed_.erase(frame_id);
+}
+
 void PageLoadState::OnFrameNavigated(CefRefPtr<CefBrowser> browser, const Json::Value& frame) {
-  std::string frame_id = Text(frame["id"]);
+  std::string frame_id = JsonText(frame["id"]);
   if (frame_id.empty())
     return;
-  bool main = Text(frame["parentId"]).empty();
+  bool main = JsonText(frame["parentId"]).empty();
   if (main)
     main_frame_id_ = frame_id;
   CefRefPtr<CefFrame> cef_frame = browser->FrameForEngineId(frame_id, main);
-  std::string url = Text(frame["url"]) + Text(frame["urlFragment"]);
+  std::string url = JsonText(frame["url"]) + JsonText(frame["urlFragment"]);
   cef_frame->set_url(url);
   if (auto display = HandlerOf(browser, &CefClient::GetDisplayHandler))
     display->OnAddressChange(browser, cef_frame, CefString(url));
@@ -76,11 +82,11 @@ void PageLoadState::OnFrameNavigated(CefRefPtr<CefBrowser> browser, const Json::
 }
 
 void PageLoadState::OnWithinDocument(CefRefPtr<CefBrowser> browser, const Json::Value& params) {
-  std::string frame_id = Text(params["frameId"]);
+  std::string frame_id = JsonText(params["frameId"]);
   if (frame_id.empty())
     return;
   CefRefPtr<CefFrame> frame = browser->FrameForEngineId(frame_id, frame_id == main_frame_id_);
-  std::string url = Text(params["url"]);
+  std::string url = JsonText(params["url"]);
   frame->set_url(url);
   if (auto display = HandlerOf(browser, &CefClient::GetDisplayHandler))
     display->OnAddressChange(browser, frame, CefString(url));
@@ -121,18 +127,14 @@ void PageLoadState::ReportHistory(CefRefPtr<CefBrowser> browser, bool loading) {
 void PageLoadState::OnHistory(CefRefPtr<CefBrowser> browser,
                               bool loading,
                               const DevToolsReply& reply) {
-  {
-    {
-      const Json::Value& index = reply.result["currentIndex"];
-      const Json::Value& entries = reply.result["entries"];
-      if (reply.ok && index.isInt() && entries.isArray()) {
-        can_go_back_ = index.asInt() > 0;
-        can_go_forward_ = index.asInt() + 1 < static_cast<int>(entries.size());
-      }
-      if (auto load = HandlerOf(browser, &CefClient::GetLoadHandler))
-        load->OnLoadingStateChange(browser, loading, can_go_back_, can_go_forward_);
-    }
+  const Json::Value& index = reply.result["currentIndex"];
+  const Json::Value& entries = reply.result["entries"];
+  if (reply.ok && index.isInt() && entries.isArray()) {
+    can_go_back_ = index.asInt() > 0;
+    can_go_forward_ = index.asInt() + 1 < static_cast<int>(entries.size());
   }
+  if (auto load = HandlerOf(browser, &CefClient::GetLoadHandler))
+    load->OnLoadingStateChange(browser, loading, can_go_back_, can_go_forward_);
 }
 
 // The engine reports a document's title only as its address at first; the page's own title is
@@ -159,31 +161,32 @@ void ReportTitle(CefRefPtr<CefBrowser> browser, const std::string& title) {
 }
 
 void PageLoadState::OnRequest(const Json::Value& params) {
-  if (Text(params["type"]) != "Document")
+  if (JsonText(params["type"]) != "Document")
     return;
-  std::string frame_id = Text(params["frameId"]);
-  documents_[Text(params["requestId"])] = DocumentRequest{frame_id, Text(params["request"]["url"])};
+  std::string frame_id = JsonText(params["frameId"]);
+  documents_[JsonText(params["requestId"])] =
+      DocumentRequest{frame_id, JsonText(params["request"]["url"])};
   failed_[frame_id] = false;
   statuses_[frame_id] = 0;
 }
 
 void PageLoadState::OnResponse(const Json::Value& params) {
-  if (Text(params["type"]) != "Document")
+  if (JsonText(params["type"]) != "Document")
     return;
   const Json::Value& status = params["response"]["status"];
-  if (status.isNumeric())
-    statuses_[Text(params["frameId"])] = status.asInt();
+  if (status.isInt())
+    statuses_[JsonText(params["frameId"])] = status.asInt();
 }
 
 void PageLoadState::OnFailed(CefRefPtr<CefBrowser> browser, const Json::Value& params) {
-  auto found = documents_.find(Text(params["requestId"]));
+  auto found = documents_.find(JsonText(params["requestId"]));
   if (found == documents_.end())
     return;
   DocumentRequest request = found->second;
   documents_.erase(found);
   failed_[request.frame_id] = true;
-  std::string error_text = Text(params["errorText"]);
-  cef_errorcode_t code = params["canceled"].asBool() ? ERR_ABORTED : NetErrorCode(error_text);
+  std::string error_text = JsonText(params["errorText"]);
+  cef_errorcode_t code = IsTrue(params["canceled"]) ? ERR_ABORTED : NetErrorCode(error_text);
   CefRefPtr<CefFrame> frame =
       browser->FrameForEngineId(request.frame_id, request.frame_id == main_frame_id_);
   if (auto load = HandlerOf(browser, &CefClient::GetLoadHandler))
@@ -201,17 +204,17 @@ void PageLoadState::OnWindowOpen(CefRefPtr<CefBrowser> browser, const Json::Valu
   CefRefPtr<CefClient> client = browser->client();
   CefBrowserSettings settings;
   bool no_javascript_access = false;
-  life_span->OnBeforePopup(browser, browser->GetMainFrame(), CefString(Text(params["url"])),
-                           CefString(Text(params["windowName"])), WOD_NEW_POPUP,
-                           params["userGesture"].asBool(), features, window_info, client, settings,
+  life_span->OnBeforePopup(browser, browser->GetMainFrame(), CefString(JsonText(params["url"])),
+                           CefString(JsonText(params["windowName"])), WOD_NEW_POPUP,
+                           IsTrue(params["userGesture"]), features, window_info, client, settings,
                            &no_javascript_access);
 }
 
 void PageLoadState::OnDialog(CefRefPtr<CefBrowser> browser, const Json::Value& params) {
   CefRefPtr<JSDialogCallback> callback = new JSDialogCallback(browser->session_id());
   auto dialogs = HandlerOf(browser, &CefClient::GetJSDialogHandler);
-  std::string type = Text(params["type"]);
-  CefString message(Text(params["message"]));
+  std::string type = JsonText(params["type"]);
+  CefString message(JsonText(params["message"]));
   if (type == "beforeunload") {
     if (!dialogs || !dialogs->OnBeforeUnloadDialog(browser, message, false, callback))
       callback->Continue(true, CefString());
@@ -222,18 +225,19 @@ void PageLoadState::OnDialog(CefRefPtr<CefBrowser> browser, const Json::Value& p
                                                        : JSDIALOGTYPE_ALERT;
   bool suppress = false;
   bool answered_later =
-      dialogs && dialogs->OnJSDialog(browser, CefString(Text(params["url"])), dialog_type, message,
-                                     CefString(Text(params["defaultPrompt"])), callback, suppress);
+      dialogs &&
+      dialogs->OnJSDialog(browser, CefString(JsonText(params["url"])), dialog_type, message,
+                          CefString(JsonText(params["defaultPrompt"])), callback, suppress);
   // Nothing can show a dialog here: one that is not answered later is dismissed.
   if (!answered_later)
     callback->Continue(false, CefString());
 }
 
 void PageLoadState::OnBinding(CefRefPtr<CefBrowser> browser, const Json::Value& params) {
-  if (Text(params["name"]) != kBridgeBinding)
+  if (JsonText(params["name"]) != kBridgeBinding)
     return;
   CefRefPtr<CefProcessMessage> message;
-  if (!MessageFromBridgePayload(Text(params["payload"]), message))
+  if (!MessageFromBridgePayload(JsonText(params["payload"]), message))
     return;
   if (message->GetName() == CefString(kCursorMessage)) {
     if (auto render = HandlerOf(browser, &CefClient::GetRenderHandler))

@@ -27,6 +27,7 @@ class PageLoadState : public std::enable_shared_from_this<PageLoadState> {
   };
 
   void OnFrameNavigated(CefRefPtr<CefBrowser> browser, const Json::Value& frame);
+  void OnFrameDetached(const Json::Value& params);
   void OnWithinDocument(CefRefPtr<CefBrowser> browser, const Json::Value& params);
   void OnStartedLoading(CefRefPtr<CefBrowser> browser, const std::string& frame_id);
   void OnStoppedLoading(CefRefPtr<CefBrowser> browser, const std::string& frame_id);

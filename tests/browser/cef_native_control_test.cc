@@ -310,4 +310,23 @@ TEST_F(CefNativeControlTest, FramesPaintTheWindowAndItsClicksReachThePage) {
   EXPECT_EQ(keys[0]["windowsVirtualKeyCode"].asInt(), 'A');
 }
 
+TEST_F(CefNativeControlTest, ThePageHearsThePointerLeaveItsWindow) {
+  ASSERT_NE(BrowserWindow(), nullptr);
+  auto move_to = [&](POINT point) {
+    ui_.RunSync([&] {
+      MouseInput move;
+      move.point = point;
+      DeliverMouseInput(window_->GetHWND(), move);
+    });
+    PumpUi();
+  };
+  move_to({kHost.left + kControl.left + 5, kHost.top + kControl.top + 6});
+  move_to({kHost.left + kControl.left - 1, kHost.top + kControl.top - 1});
+  std::vector<Json::Value> sent = Sent("Input.dispatchMouseEvent", FakeDevToolsPeer::SessionOf(1));
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[1]["type"].asString(), "mouseMoved");
+  EXPECT_EQ(sent[1]["x"].asInt(), -1);
+  EXPECT_EQ(sent[1]["y"].asInt(), -1);
+}
+
 }  // namespace

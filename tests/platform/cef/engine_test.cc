@@ -206,6 +206,40 @@ TEST_F(EngineTest, AFailedDocumentIsAnErrorAndNotALoadEnd) {
       ElementsAre("error -102 net::ERR_CONNECTION_REFUSED http://127.0.0.1:1/", "loading 000"));
 }
 
+TEST_F(EngineTest, WronglyTypedFieldsDropOnlyTheirOwnEvent) {
+  CreateBrowser();
+  PageEvent("Page.frameNavigated",
+            Object({{"frame", Object({{"id", "F1"}, {"url", "about:blank"}})}}));
+  Settle();
+  client_->Clear();
+  int refused = cef_engine::Engine::Get().refused_messages();
+  PageEvent("Page.frameNavigated", Object({{"frame", "F1"}}));
+  peer_.SendEvent("Target.targetInfoChanged", Object({{"targetInfo", 5}}), "");
+  PageEvent("Network.requestWillBeSent", Object({{"requestId", "R3"},
+                                                 {"type", "Document"},
+                                                 {"frameId", "F1"},
+                                                 {"request", "http://127.0.0.1/"}}));
+  PageEvent("Network.requestWillBeSent",
+            Object({{"requestId", "R4"},
+                    {"type", "Document"},
+                    {"frameId", "F1"},
+                    {"request", Object({{"url", "http://127.0.0.1:1/"}})}}));
+  PageEvent("Network.responseReceived", Object({{"requestId", "R4"},
+                                                {"type", "Document"},
+                                                {"frameId", "F1"},
+                                                {"response", Object({{"status", 1e20}})}}));
+  PageEvent("Network.loadingFailed", Object({{"requestId", "R4"},
+                                             {"errorText", "net::ERR_CONNECTION_REFUSED"},
+                                             {"canceled", "yes"}}));
+  PageEvent("Page.frameStoppedLoading", Object({{"frameId", "F1"}}));
+  peer_.WaitFor("Page.getNavigationHistory");
+  Settle();
+  EXPECT_THAT(
+      client_->Lines(),
+      ElementsAre("error -102 net::ERR_CONNECTION_REFUSED http://127.0.0.1:1/", "loading 000"));
+  EXPECT_EQ(cef_engine::Engine::Get().refused_messages(), refused + 3);
+}
+
 TEST_F(EngineTest, DialogsAreDismissedUnlessTheHandlerAnswersLater) {
   CreateBrowser();
   PageEvent("Page.javascriptDialogOpening", Object({{"type", "confirm"}, {"message", "Sure?"}}));

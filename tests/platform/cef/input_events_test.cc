@@ -68,5 +68,23 @@ TEST(InputEventsTest, KeysGiveTheirTypeCodesAndText) {
   EXPECT_EQ(KeyParams(typed)["text"].asString(), "\xe4\xb8\xad");
 }
 
+TEST(InputEventsTest, ACharacterInTwoHalvesIsSentWholeOnceAndALoneHalfIsReplaced) {
+  wchar_t pending = 0;
+  auto typed = [&](wchar_t c) {
+    CefKeyEvent event;
+    event.type = KEYEVENT_CHAR;
+    event.character = c;
+    return KeyParams(event, &pending);
+  };
+  EXPECT_TRUE(typed(0xD83D).isNull());
+  EXPECT_EQ(typed(0xDE00)["text"].asString(), "\xf0\x9f\x98\x80");
+  EXPECT_EQ(typed(0xDE00)["text"].asString(), "\xef\xbf\xbd");
+  EXPECT_TRUE(typed(0xD83D).isNull());
+  EXPECT_EQ(typed(L'a')["text"].asString(),
+            "\xef\xbf\xbd"
+            "a");
+  EXPECT_EQ(pending, 0);
+}
+
 }  // namespace
 }  // namespace cef_engine
